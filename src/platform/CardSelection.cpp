@@ -1,0 +1,124 @@
+#include "CardSelection.h"
+
+#include "HardwarePortBus.h"
+#include "SimulatedBus.h"
+#include "SysUtils.h"
+#include "TracingBus.h"
+
+#include <cmath>
+
+namespace platform
+{
+
+QList<double> defaultSimulatedStations()
+{
+    return {88.3, 91.5, 95.8, 98.7, 101.1, 104.2, 107.3};
+}
+
+std::optional<QList<double>> parseStations(const QString& text)
+{
+    QList<double> out;
+    const QStringList items = text.split(QLatin1Char(','));
+    for (const QString& item : items) {
+        double v = 0;
+        if (!TextToFloat(item.trimmed(), v) || !std::isfinite(v) || v <= 0 || v > 1000)
+            return std::nullopt;
+        out << v;
+    }
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+std::optional<quint16> parsePortNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    uint v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toUInt(&ok, 16);
+    else if (!t.isEmpty() && t[0].isDigit())
+        v = t.toUInt(&ok, 10);
+    if (!ok || v > 0xFFFF) return std::nullopt;
+    return quint16(v);
+}
+
+std::optional<CardMode> parseCardMode(const QString& text)
+{
+    if (text == QLatin1String("auto")) return CardMode::Auto;
+    if (text == QLatin1String("port")) return CardMode::Port;
+    if (text == QLatin1String("simulated")) return CardMode::Simulated;
+    return std::nullopt;
+}
+
+CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
+{
+    CardEnvironment out;
+    out.stations = defaultSimulatedStations();
+    if (env.contains(QStringLiteral("WAVEDECK_CARD"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_CARD"));
+        if (auto mode = parseCardMode(v))
+            out.mode = *mode;
+        else
+            out.warnings
+                << QStringLiteral(
+                       "WAVEDECK_CARD=\"%1\" is not one of auto, port, simulated; using auto")
+                       .arg(v);
+    }
+    if (env.contains(QStringLiteral("WAVEDECK_SIM_STATIONS"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_SIM_STATIONS"));
+        if (auto stations = parseStations(v))
+            out.stations = *stations;
+        else
+            out.warnings << QStringLiteral("WAVEDECK_SIM_STATIONS=\"%1\" is not a comma-separated "
+                                           "list of frequencies in MHz; using the default stations")
+                                .arg(v);
+    }
+    if (env.contains(QStringLiteral("WAVEDECK_SIM_PORT"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_SIM_PORT"));
+        if (auto port = parsePortNumber(v))
+            out.simPort = *port;
+        else
+            out.warnings << QStringLiteral(
+                                "WAVEDECK_SIM_PORT=\"%1\" is not a port number (decimal, "
+                                "or hexadecimal with 0x); using 780")
+                                .arg(v);
+    }
+    out.tracePath = env.value(QStringLiteral("WAVEDECK_PORT_TRACE"));
+    return out;
+}
+
+CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& primitive,
+                      const QString& ioportsText)
+{
+    CardChoice choice;
+    QString why;
+    if (env.mode != CardMode::Simulated) {
+        choice.bus = HardwarePortBus::open(primitive, clock, kCardPort30C, ioportsText, &why);
+        if (!choice.bus && env.mode == CardMode::Port) {
+            choice.error = QStringLiteral("WAVEDECK_CARD=port, but the radio card cannot be "
+                                          "reached: %1. Run with the capability CAP_SYS_RAWIO or "
+                                          "use WAVEDECK_CARD=simulated.")
+                               .arg(why);
+            return choice;
+        }
+    }
+    if (choice.bus) {
+        choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
+    } else {
+        choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+        choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
+        if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
+    }
+    if (!env.tracePath.isEmpty()) {
+        QString err;
+        std::FILE* f = TracingBus::openTraceFile(env.tracePath, &err);
+        if (f)
+            choice.bus = std::make_unique<TracingBus>(std::move(choice.bus), f);
+        else
+            choice.announcement += QStringLiteral("; the port trace \"%1\" cannot be opened: %2")
+                                       .arg(env.tracePath, err);
+    }
+    return choice;
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "SysUtils.h"
+
+#include "Exception.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+bool TryStrToInt(const QString& text, qint32& out)
+{
+    QString t = text;
+    int i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' '))
+        ++i;
+    t = t.mid(i);
+    if (t.isEmpty()) return false;
+    bool negative = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t = t.mid(1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t = t.mid(2);
+    }
+    if (t.isEmpty()) return false;
+    qint64 v = 0;
+    for (const QChar c : t) {
+        const int d =
+            c.isDigit() ? c.digitValue()
+            : (base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
+                ? c.toLower().unicode() - 'a' + 10
+                : -1;
+        if (d < 0 || d >= base) return false;
+        v = v * base + d;
+        if (v > qint64(std::numeric_limits<quint32>::max())) return false;
+    }
+    if (negative) v = -v;
+    if (base == 10 &&
+        (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()))
+        return false;
+    // Hexadecimal texts may name the full 32 bits, as colour values do.
+    out = static_cast<qint32>(static_cast<quint32>(v));
+    return true;
+}
+
+qint32 StrToInt(const QString& text)
+{
+    qint32 v = 0;
+    if (!TryStrToInt(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+bool TextToFloat(const QString& text, double& value)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char* s = bytes.constData();
+    int i = 0;
+    while (s[i] == ' ')
+        ++i;
+    const int start = i;
+    if (s[i] == '+' || s[i] == '-') ++i;
+    int digits = 0;
+    while (s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (s[i] == '.') {
+        ++i;
+        while (s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits > 0 && (s[i] == 'e' || s[i] == 'E')) {
+        int j = i + 1;
+        if (s[j] == '+' || s[j] == '-') ++j;
+        if (s[j] >= '0' && s[j] <= '9') {
+            while (s[j] >= '0' && s[j] <= '9')
+                ++j;
+            i = j;
+        }
+    }
+    if (digits == 0) {
+        value = 0.0;
+        return false;
+    }
+    const double v = std::strtod(std::string(s + start, s + i).c_str(), nullptr);
+    value = std::isfinite(v) ? v : 0.0;
+    // Non-Latin-1 characters become '?' in toLatin1, so they fail the whole-text test too.
+    return i == bytes.size() && std::isfinite(v);
+}

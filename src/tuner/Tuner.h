@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+namespace platform
+{
+class PortBus;
+}
+
+// The 24-bit word the card is tuned with: MHz x 40 + 10486188, rounded half to even. The top
+// eight bits are 0xA0; below them is the number of 25 kHz steps in the frequency plus 10.7 MHz.
+quint32 FrequencyWord(double mhz);
+
+// Driver of the RA300 / Radio-Track card: single bytes to one I/O port switch it, pulse its
+// volume and clock in the frequency word; the status byte read back after a tuning tells whether
+// a station is received. Every sequence blocks for the sleeps the card needs.
+class TTuner : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kDefaultPort = 780; // 0x30C
+
+    TTuner(platform::PortBus& bus, QObject* owner);
+
+    double frequency() const { return Ffrequency; }
+    void SetFrequency(double mhz);
+
+    quint16 port() const { return Fport; }
+    // Plain store: nothing is sent, the next operation uses the new address.
+    void setPort(quint16 port) { Fport = port; }
+
+    bool On() const { return FOn; }
+    void SetOn(bool on);
+
+    virtual void VolumeUp();
+    virtual void VolumeDown();
+
+    // Tunes and returns FStereo as the tuning left it.
+    bool TuneAndSense(double mhz);
+
+    // Status of the last tuning: anything but 0xFF means a stereo station is received.
+    bool FStereo = false;
+
+    void WritePort(quint16 port, quint8 value);
+    quint8 ReadPort(quint16 port);
+
+private:
+    void volumePulse(quint8 pulse);
+
+    platform::PortBus& m_bus;
+    double Ffrequency = 0.0;
+    quint16 Fport = kDefaultPort;
+    bool FOn = false;
+};

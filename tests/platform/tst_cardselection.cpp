@@ -1,0 +1,234 @@
+#include "platform/CardSelection.h"
+#include "platform/Clock.h"
+#include "platform/HardwarePortBus.h"
+#include "platform/PortPrimitive.h"
+#include "platform/SimulatedBus.h"
+#include "tuner/Tuner.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+namespace
+{
+
+// Records every request the hardware bus makes of the processor.
+class RecordingPrimitive final : public platform::PortPrimitive
+{
+public:
+    int iopermResult = 0;
+    QStringList calls;
+    int ioperm(quint16 first, int num, bool on) override
+    {
+        calls << QStringLiteral("ioperm %1 %2 %3").arg(platform::portText(first)).arg(num).arg(on);
+        return iopermResult;
+    }
+    void outb(quint16 port, quint8 value) override
+    {
+        calls << QStringLiteral("outb %1 %2")
+                     .arg(platform::portText(port), platform::byteText(value));
+    }
+    quint8 inb(quint16 port) override
+    {
+        calls << QStringLiteral("inb %1").arg(platform::portText(port));
+        return 0x00;
+    }
+};
+
+QProcessEnvironment envOf(const QStringList& pairs)
+{
+    QProcessEnvironment env;
+    for (const QString& p : pairs)
+        env.insert(p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1));
+    return env;
+}
+
+} // namespace
+
+class TestCardSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QList<double>>("stations");
+        QTest::newRow("one") << "101.1" << true << QList<double>{101.1};
+        QTest::newRow("several with blanks")
+            << "88.3, 99.9 ,107" << true << QList<double>{88.3, 99.9, 107.0};
+        QTest::newRow("empty") << "" << false << QList<double>{};
+        QTest::newRow("word") << "88.3,abc" << false << QList<double>{};
+        QTest::newRow("trailing comma") << "88.3," << false << QList<double>{};
+        QTest::newRow("negative") << "-5" << false << QList<double>{};
+        QTest::newRow("unit") << "88.3MHz" << false << QList<double>{};
+    }
+    void stations()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QList<double>, stations);
+        const auto parsed = platform::parseStations(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) QCOMPARE(*parsed, stations);
+    }
+
+    void ports_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("port");
+        QTest::newRow("decimal") << "524" << 524;
+        QTest::newRow("hex") << "0x30C" << 780;
+        QTest::newRow("hex lower") << "0x20c" << 524;
+        QTest::newRow("too big") << "65536" << -1;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("junk") << "30C" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void ports()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, port);
+        const auto parsed = platform::parsePortNumber(text);
+        QCOMPARE(parsed ? int(*parsed) : -1, port);
+    }
+
+    void malformedEnvironmentWarnsAndUsesDefaults()
+    {
+        const auto env = platform::readCardEnvironment(envOf(
+            {"WAVEDECK_CARD=simulted", "WAVEDECK_SIM_STATIONS=x", "WAVEDECK_SIM_PORT=0x1FFFF"}));
+        QCOMPARE(env.mode, platform::CardMode::Auto);
+        QCOMPARE(env.stations, platform::defaultSimulatedStations());
+        QCOMPARE(env.simPort, quint16(780));
+        QCOMPARE(env.warnings.size(), 3);
+        for (const QString& w : env.warnings)
+            QVERIFY2(!w.contains(QLatin1Char('\n')), qPrintable(w));
+        QVERIFY(platform::defaultSimulatedStations().contains(101.1));
+    }
+
+    void autoFallsBackToSimulatedWithoutPortAccess()
+    {
+        RecordingPrimitive prim;
+        prim.iopermResult = ENOSYS;
+        platform::FakeClock clock;
+        platform::CardEnvironment env;
+        env.stations = {101.1};
+        const auto choice = platform::selectCard(env, clock, prim, QString());
+        QVERIFY(choice.bus);
+        QVERIFY(choice.error.isEmpty());
+        QVERIFY(choice.announcement.contains(QLatin1String("simulated card at port 0x30C")));
+        QVERIFY(dynamic_cast<platform::SimulatedBus*>(choice.bus.get()));
+    }
+
+    void portModeFailsClearlyWithoutAccess()
+    {
+        RecordingPrimitive prim;
+        prim.iopermResult = EPERM;
+        platform::FakeClock clock;
+        platform::CardEnvironment env;
+        env.mode = platform::CardMode::Port;
+        const auto choice = platform::selectCard(env, clock, prim, QString());
+        QVERIFY(!choice.bus);
+        QVERIFY(choice.error.contains(QLatin1String("cannot be reached")));
+    }
+
+    void autoUsesHardwareWhereGranted()
+    {
+        RecordingPrimitive prim;
+        platform::FakeClock clock;
+        const auto choice = platform::selectCard({}, clock, prim, QString());
+        QVERIFY(dynamic_cast<platform::HardwarePortBus*>(choice.bus.get()));
+        QCOMPARE(prim.calls, QStringList{"ioperm 0x30C 2 1"});
+    }
+
+    // Whatever address the driver is given, only the card's jumper ranges reach the processor.
+    void hardwareAllowlist_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("touched");
+        QTest::newRow("30C") << 0x30C << true;
+        QTest::newRow("20C") << 0x20C << true;
+        QTest::newRow("serial 3F8") << 0x3F8 << false;
+        QTest::newRow("keyboard 60") << 0x60 << false;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("65535") << 65535 << false;
+        QTest::newRow("30D inside range but not the card's address") << 0x30D << false;
+        QTest::newRow("848") << 848 << false;
+    }
+    void hardwareAllowlist()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, touched);
+        RecordingPrimitive prim;
+        platform::FakeClock clock;
+        auto bus = platform::HardwarePortBus::open(prim, clock, 0x30C, QString(), nullptr);
+        QVERIFY(bus);
+        prim.calls.clear();
+        TTuner tuner(*bus, nullptr);
+        tuner.setPort(quint16(port));
+        tuner.SetFrequency(101.1);
+        tuner.VolumeUp();
+        for (const QString& c : prim.calls)
+            QVERIFY2(c.contains(platform::portText(quint16(port))) && touched, qPrintable(c));
+        QCOMPARE(prim.calls.isEmpty(), !touched);
+    }
+
+    void claimedRangeIsRefused()
+    {
+        const QString ioports = QStringLiteral("0000-0cf7 : PCI Bus 0000:00\n"
+                                               "  0060-0060 : keyboard\n"
+                                               "  030c-030d : radio-aimslab\n");
+        QCOMPARE(platform::HardwarePortBus::claimedBy(ioports, 0x30C, 0x30D),
+                 QStringLiteral("radio-aimslab"));
+        QVERIFY(platform::HardwarePortBus::claimedBy(ioports, 0x20C, 0x20D).isEmpty());
+        RecordingPrimitive prim;
+        platform::FakeClock clock;
+        QString why;
+        QVERIFY(!platform::HardwarePortBus::open(prim, clock, 0x30C, ioports, &why));
+        QVERIFY(why.contains(QLatin1String("radio-aimslab")));
+        QVERIFY(prim.calls.isEmpty());
+    }
+
+    void traceFileHoldsOneLinePerAccess()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trace.txt"));
+        platform::FakeClock clock;
+        platform::CardEnvironment env;
+        env.mode = platform::CardMode::Simulated;
+        env.stations = {101.1};
+        env.tracePath = path;
+        RecordingPrimitive prim;
+        auto choice = platform::selectCard(env, clock, prim, QString());
+        QVERIFY(choice.bus);
+        {
+            TTuner tuner(*choice.bus, nullptr);
+            tuner.SetOn(false);
+            tuner.SetFrequency(101.1);
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList expected{"out 0x30C 0x00"};
+        const quint32 word = FrequencyWord(101.1);
+        for (int bit = 0; bit < 24; ++bit) {
+            const bool one = (word >> bit) & 1u;
+            expected << QStringLiteral("out 0x30C 0x0%1").arg(one ? 5 : 1)
+                     << QStringLiteral("out 0x30C 0x0%1").arg(one ? 5 : 1)
+                     << QStringLiteral("out 0x30C 0x0%1").arg(one ? 7 : 3)
+                     << QStringLiteral("out 0x30C 0x0%1").arg(one ? 7 : 3);
+        }
+        expected << "out 0x30C 0x00"
+                 << "sleep 100"
+                 << "out 0x30C 0xC8"
+                 << "out 0x30C 0xF8"
+                 << "sleep 150"
+                 << "in 0x30C 0xFD"
+                 << "sleep 150"
+                 << "out 0x30C 0xE8";
+        QCOMPARE(lines, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardSelection)
+#include "tst_cardselection.moc"

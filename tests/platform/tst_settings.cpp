@@ -1,0 +1,274 @@
+#include "app/RegistryEnhanced.h"
+#include "platform/Exception.h"
+#include "platform/JsonFileBacking.h"
+#include "platform/MemoryBacking.h"
+#include "platform/SysUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TValue)
+
+namespace
+{
+const QString kKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QJsonObject fileObject(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString filePath() const { return m_dir.path() + QStringLiteral("/ZYN/WAVEDECK.json"); }
+
+private slots:
+    void init() { QDir(m_dir.path() + QStringLiteral("/ZYN")).removeRecursively(); }
+
+    void keyMapsToTheConfigFile()
+    {
+        platform::JsonFileBacking backing(m_dir.path());
+        QCOMPARE(backing.fileForKey(QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK")), filePath());
+        QVERIFY(backing.fileForKey(QStringLiteral("\\SOFTWARE\\..\\x")).isEmpty());
+    }
+
+    void emptyStoreGivesDefaultsAndCreatesNothing()
+    {
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        QCOMPARE(reg.ReadValue("Addr", TValue("780")), TValue("780"));
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+        TValue v("Float");
+        reg.ReadStoredValue("X", v);
+        QCOMPARE(v, TValue("Float")); // key missing: caller's value untouched
+        QVERIFY(!QFile::exists(filePath()));
+        QVERIFY(!QDir(m_dir.path() + "/ZYN").exists());
+    }
+
+    void kindsSurviveARoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TValue>("value");
+        QTest::newRow("integer") << "X" << TValue(300);
+        QTest::newRow("negative integer") << "Y" << TValue(-20);
+        QTest::newRow("text") << "LastFreq" << TValue(" 88.700");
+        QTest::newRow("digits as text stay text") << "Addr" << TValue("524");
+        QTest::newRow("non-ASCII text") << "AlarmFreq" << TValue(QStringLiteral("Ünïcödé ☃"));
+        QTest::newRow("empty text") << "Dock" << TValue("");
+    }
+    void kindsSurviveARoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(TValue, value);
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue(name, value);
+        platform::JsonFileBacking fresh(m_dir.path());
+        TRegistryEnhanced again(fresh, kKey);
+        const TValue back = again.ReadValue(name, TValue("default"));
+        QCOMPARE(back.kind(), value.kind());
+        QCOMPARE(back, value);
+        TValue stored;
+        again.ReadStoredValue(name, stored);
+        QCOMPARE(stored, value);
+        TValue missing(5);
+        again.ReadStoredValue(QStringLiteral("Nope"), missing);
+        QVERIFY(missing.isEmpty());
+    }
+
+    void addrStoredAsIntegerReadsAsInteger()
+    {
+        writeFile(filePath(), R"({"Addr": 524})");
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        const TValue v = reg.ReadValue("Addr", TValue("780"));
+        QCOMPARE(v.kind(), TValue::Kind::Integer);
+        QCOMPARE(StrToInt(v.AsString()), 524);
+    }
+
+    void otherJsonKindsReadAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("float") << QByteArray(R"({"X": 1.5})");
+        QTest::newRow("beyond 32 bits") << QByteArray(R"({"X": 2147483648})");
+        QTest::newRow("bool") << QByteArray(R"({"X": true})");
+        QTest::newRow("null") << QByteArray(R"({"X": null})");
+        QTest::newRow("array") << QByteArray(R"({"X": [1]})");
+        QTest::newRow("object") << QByteArray(R"({"X": {"a": 1}})");
+    }
+    void otherJsonKindsReadAsMissing()
+    {
+        QFETCH(QByteArray, json);
+        writeFile(filePath(), json);
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<TValue>("value");
+        QTest::addColumn<int>("asInteger"); // INT_MIN: raises
+        QTest::addColumn<QString>("asString");
+        QTest::addColumn<int>("asBoolean"); // -1: raises
+        QTest::newRow("empty") << TValue() << 0 << "" << 0;
+        QTest::newRow("zero") << TValue(0) << 0 << "0" << 0;
+        QTest::newRow("one") << TValue(1) << 1 << "1" << 1;
+        QTest::newRow("other integer") << TValue(7) << 7 << "7" << 1;
+        QTest::newRow("numeric text") << TValue("524") << 524 << "524" << 1;
+        QTest::newRow("word") << TValue("Float") << INT_MIN << "Float" << -1;
+    }
+    void conversions()
+    {
+        QFETCH(TValue, value);
+        QFETCH(int, asInteger);
+        QFETCH(QString, asString);
+        QFETCH(int, asBoolean);
+        QCOMPARE(value.AsString(), asString);
+        if (asInteger == INT_MIN) {
+            QVERIFY_THROWS_EXCEPTION(EVariantTypeCastError, value.AsInteger());
+        } else {
+            QCOMPARE(value.AsInteger(), asInteger);
+        }
+        if (asBoolean < 0) {
+            try {
+                value.AsBoolean();
+                QFAIL("no exception");
+            } catch (const EVariantTypeCastError& e) {
+                QCOMPARE(e.message(), QStringLiteral("Invalid variant type conversion"));
+            }
+        } else {
+            QCOMPARE(value.AsBoolean(), asBoolean == 1);
+        }
+    }
+
+    void strToInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("value"); // LLONG_MIN: raises
+        QTest::newRow("decimal") << "780" << qint64(780);
+        QTest::newRow("leading blanks") << "  524" << qint64(524);
+        QTest::newRow("negative") << "-3" << qint64(-3);
+        QTest::newRow("hex $") << "$FF0000" << qint64(16711680);
+        QTest::newRow("top bit hex names a system colour")
+            << "0x8000000F" << qint64(qint32(0x8000000F));
+        QTest::newRow("trailing blank") << "780 " << LLONG_MIN;
+        QTest::newRow("empty") << "" << LLONG_MIN;
+        QTest::newRow("word") << "abc" << LLONG_MIN;
+        QTest::newRow("too big") << "2147483648" << LLONG_MIN;
+    }
+    void strToInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, value);
+        if (value == LLONG_MIN) {
+            try {
+                StrToInt(text);
+                QFAIL("no exception");
+            } catch (const EConvertError& e) {
+                QCOMPARE(e.message(),
+                         QStringLiteral("'%1' is not a valid integer value").arg(text));
+            }
+        } else {
+            QCOMPARE(qint64(StrToInt(text)), value);
+        }
+    }
+
+    void writeReplacesWhateverKind()
+    {
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue("Color", TValue(16711680));
+        reg.WriteValue("Color", TValue("255"));
+        QCOMPARE(reg.ReadValue("Color", TValue()), TValue("255"));
+        QCOMPARE(fileObject(filePath()).value("Color").toString(), QStringLiteral("255"));
+    }
+
+    void corruptFileIsKeptAndReadsEmpty()
+    {
+        const QByteArray junk = "{ this is : not json";
+        writeFile(filePath(), junk);
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+        reg.WriteValue("X", TValue(42));
+        QFile kept(filePath() + ".corrupt");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), junk);
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(42));
+        // A second broken file does not overwrite the first one kept.
+        writeFile(filePath(), "[1,2]");
+        reg.WriteValue("Y", TValue(1));
+        QVERIFY(QFile::exists(filePath() + ".corrupt.1"));
+        QVERIFY(!QFile::exists(filePath() + ".tmp"));
+    }
+
+    void unwritableStoreLosesTheWriteQuietly()
+    {
+        // A file standing where the folder should be: the key cannot be created.
+        writeFile(m_dir.path() + "/ZYN", "x");
+        platform::JsonFileBacking backing(m_dir.path());
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue("X", TValue(1));
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+        QFile::remove(m_dir.path() + "/ZYN");
+    }
+
+    void memoryBackingFailureRaises()
+    {
+        platform::MemoryBacking backing;
+        TRegistryEnhanced reg(backing, kKey);
+        backing.setStoreFails(true);
+        try {
+            reg.WriteValue("LastFreq", TValue("101.100"));
+            QFAIL("no exception");
+        } catch (const ERegistryException& e) {
+            QCOMPARE(e.message(), QStringLiteral("Failed to set data for 'LastFreq'"));
+        }
+        backing.setStoreFails(false);
+        backing.setOpenable(false);
+        reg.WriteValue("X", TValue(1)); // lost, silently
+        QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+    }
+
+    void twoWritersLoseNothing()
+    {
+        const QString writer = QCoreApplication::applicationDirPath() + "/settings_writer";
+        QProcess a, b;
+        a.start(writer, {m_dir.path(), "A", "300"});
+        b.start(writer, {m_dir.path(), "B", "300"});
+        QVERIFY(a.waitForFinished(60000));
+        QVERIFY(b.waitForFinished(60000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        const QJsonObject obj = fileObject(filePath());
+        // Each writer cycles through eight names; the last value of each must be there.
+        for (int i = 0; i < 8; ++i) {
+            const int last = 299 - ((299 - i) % 8);
+            QCOMPARE(obj.value(QStringLiteral("A%1").arg(i)).toInt(-1), last);
+            QCOMPARE(obj.value(QStringLiteral("B%1").arg(i)).toInt(-1), last);
+        }
+        QVERIFY(!QFile::exists(filePath() + ".tmp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
