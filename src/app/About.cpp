@@ -1,0 +1,146 @@
+#include "About.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace
+{
+
+QLabel* label(QWidget* parent, int x, int y, const QString& text = QString())
+{
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    return l;
+}
+
+// A label whose right edge stays at x however long its text.
+void rightAlign(QLabel* l, int right, int y)
+{
+    l->adjustSize();
+    l->move(right - l->width(), y);
+}
+
+} // namespace
+
+TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgAbout"));
+    setWindowTitle(QStringLiteral("About WAVEDECK"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(342, 221);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+
+    m_icon = new QLabel(this);
+    m_icon->setGeometry(12, 12, 32, 32);
+    m_icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    m_icon->installEventFilter(this);
+
+    m_product = label(this, 68, 12);
+    QFont pf = f;
+    pf.setPixelSize(13);
+    pf.setBold(true);
+    m_product->setFont(pf);
+    m_notice = label(this, 68, 32);
+    m_description = label(this, 68, 72);
+    m_description->setWordWrap(true);
+    m_description->resize(264, 53);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_serial = label(this, 68, 112);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(68, 132, 264, 2);
+
+    label(this, 68, 138, QStringLiteral("Physical memory available to Windows:"))->adjustSize();
+    m_memory = label(this, 0, 138);
+    label(this, 68, 156, QStringLiteral("System resources:"))->adjustSize();
+    m_resources = label(this, 0, 156);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(256, 188, 75, 23);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+}
+
+void TEPAboutDialog::setProduct(const QString& text)
+{
+    m_product->setText(text);
+    m_product->adjustSize();
+}
+void TEPAboutDialog::setNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->adjustSize();
+}
+void TEPAboutDialog::setDescription(const QString& text)
+{
+    m_description->setText(text);
+}
+void TEPAboutDialog::setSerial(const QString& text)
+{
+    m_serial->setText(text);
+    m_serial->adjustSize();
+}
+void TEPAboutDialog::setMemoryKB(quint64 kb)
+{
+    m_memory->setText(MemoryKBText(kb));
+    rightAlign(m_memory, 272, 138);
+}
+void TEPAboutDialog::setFreeResources(int percent)
+{
+    m_resources->setText(QStringLiteral("%1% Free").arg(percent));
+    rightAlign(m_resources, 276, 156);
+}
+
+QString TEPAboutDialog::Product() const
+{
+    return m_product->text();
+}
+QString TEPAboutDialog::Notice() const
+{
+    return m_notice->text();
+}
+QString TEPAboutDialog::Description() const
+{
+    return m_description->text();
+}
+QString TEPAboutDialog::Serial() const
+{
+    return m_serial->text();
+}
+QString TEPAboutDialog::MemoryText() const
+{
+    return m_memory->text();
+}
+QString TEPAboutDialog::ResourcesText() const
+{
+    return m_resources->text();
+}
+
+QString TEPAboutDialog::MemoryKBText(quint64 kb)
+{
+    QString digits = QString::number(kb);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return digits + QStringLiteral(" KB");
+}
+
+bool TEPAboutDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_icon && event->type() == QEvent::MouseButtonDblClick) {
+        emit InfoClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

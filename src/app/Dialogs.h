@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// The modal boxes the program shows. The window asks for them through this, so tests can answer
+// them instead of blocking on a modal loop.
+class TDialogs
+{
+public:
+    enum class Icon { None, Information, Error };
+
+    TDialogs() = default;
+    TDialogs(const TDialogs&) = delete;
+    TDialogs& operator=(const TDialogs&) = delete;
+    virtual ~TDialogs() = default;
+
+    // A message box with one OK button.
+    virtual void Message(QWidget* parent, const QString& caption, const QString& text,
+                         Icon icon) = 0;
+    // The colour picker, opened at initial; nullopt when the user cancels.
+    virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) = 0;
+    // Runs dialog modally and returns its result (QDialog::Accepted or Rejected).
+    virtual int Exec(QDialog& dialog) = 0;
+};
+
+// The real boxes: QMessageBox, QColorDialog, QDialog::exec.
+TDialogs& systemDialogs();

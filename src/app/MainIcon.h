@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon: a small portable radio with a lit dial.
+QIcon MainIcon();

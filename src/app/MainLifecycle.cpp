@@ -1,0 +1,204 @@
+// Start-up and shut-down of the main window, and the two ways of closing it.
+#include "frm_Main.h"
+
+#include "alarm/AlarmClock.h"
+#include "alarm/AlarmRules.h"
+#include "alarm/DateTime.h"
+#include "app/Dialogs.h"
+#include "app/MenuItem.h"
+#include "app/RegistryEnhanced.h"
+#include "appbar/ZYNPanel.h"
+#include "controls/LCD_Lab.h"
+#include "controls/Stereo.h"
+#include "platform/Exception.h"
+#include "platform/SysUtils.h"
+#include "platform/SystemMetrics.h"
+#include "platform/TrayIcon.h"
+#include "tuner/Frequency.h"
+#include "tuner/Tuner.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#ifndef WAVEDECK_VERSION
+#define WAVEDECK_VERSION ""
+#endif
+
+namespace sm = platform::sm;
+
+void TfrmMain::ShowException(const QString& message)
+{
+    QString text = message;
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    FServices.dialogs.Message(this, QStringLiteral("WAVEDECK"), text, TDialogs::Icon::Error);
+}
+
+// A start-up step whose stored value does not convert shows the conversion's message, then the
+// step runs again with the value's default so that the start-up still reaches its end.
+template <class F> void TfrmMain::Guarded(F&& step)
+{
+    try {
+        step(false);
+    } catch (const Exception& e) {
+        ShowException(e.message());
+        step(true);
+    }
+}
+
+void TfrmMain::FormCreate()
+{
+    const auto& metrics = FServices.bar.metrics;
+    Loading = true;
+
+    // 1-2
+    Radio.ShiftFlag = false;
+    Radio.PressedPreset = nullptr;
+    BarHeight = 2 * metrics.GetSystemMetrics(sm::SM_CYFRAME) + ZYNPanel2->height();
+
+    // 3-7: the bar's configuration, before any stored setting is read.
+    setAlwaysOnTop(true);
+    setAutoHide(false);
+    setMinWidth(770);
+    setMaxWidth(770);
+    setMinHeight(metrics.GetSystemMetrics(sm::SM_CYCAPTION) + BarHeight);
+    setMaxHeight(metrics.GetSystemMetrics(sm::SM_CYCAPTION) + BarHeight);
+    setHorzSizeInc(0);
+    setVertSizeInc(0);
+    SetDockSizes({BarHeight, BarHeight, BarHeight, BarHeight});
+    setFlags({TAppBarFlag::abfAllowTop, TAppBarFlag::abfAllowBottom, TAppBarFlag::abfAllowFloat});
+    setTaskEntry(TAppBarTaskEntry::abtFloatDependent);
+    ApplyEdge(TAppBarEdge::abeFloat);
+
+    // 8-9
+    Tuner = new TTuner(FServices.bus, this);
+    Radio.ScanFound = false;
+    Radio.DigitWait = 0;
+    Radio.DigitPending = false;
+    Radio.FirstDigit = QChar(0);
+    Radio.SecondDigit = QChar(0);
+    Radio.Muted = false;
+    Radio.PresetHeld = false;
+
+    // 10-11
+    Guarded([this](bool useDefault) {
+        const bool on = useDefault ? false : Registry->ReadValue("AlwaysOnTop", 0).AsBoolean();
+        mnuAlwaysOnTop->setChecked(on);
+        setAlwaysOnTop(mnuAlwaysOnTop->Checked());
+    });
+    Guarded([this](bool useDefault) {
+        const bool on = useDefault ? false : Registry->ReadValue("AutoHide", 0).AsBoolean();
+        mnuAutoHide->setChecked(on);
+        setAutoHide(mnuAutoHide->Checked());
+    });
+
+    // 12-13: the card is switched off at the default port before the stored one is read.
+    Tuner->SetOn(false);
+    Guarded([this](bool useDefault) {
+        const qint32 port =
+            useDefault ? 780 : StrToInt(Registry->ReadValue("Addr", "780").AsString());
+        Tuner->setPort(quint16(port));
+        if (Tuner->port() == 780) mnuCardAddress30C->setChecked(true);
+        if (Tuner->port() == 524) mnuCardAddress20C->setChecked(true);
+    });
+
+    // 14-16: the alarm.
+    Guarded([this](bool useDefault) {
+        const bool on = useDefault ? false : Registry->ReadValue("AlarmActive", 0).AsBoolean();
+        mnuAlarmActive->setChecked(on);
+        AlarmState.FAlarmActive = mnuAlarmActive->Checked();
+    });
+    Guarded([this](bool useDefault) {
+        const QString text = useDefault ? QStringLiteral("8:00 AM")
+                                        : Registry->ReadValue("AlarmTime", "8:00 AM").AsString();
+        AlarmState.FAlarmTime = NextAlarmMoment(StoredTimeToTime(text), FServices.clock);
+    });
+    ArmAlarm();
+
+    // 17: the colour scheme.
+    Guarded([this](bool useDefault) {
+        const qint32 c =
+            useDefault ? 16711680 : StrToInt(Registry->ReadValue("Color", 16711680).AsString());
+        ApplyColorScheme(TColor(quint32(c)));
+    });
+
+    // 18-20: the last frequency and the presets.
+    for (int n = 1; n <= 16; ++n)
+        Radio.Presets[size_t(n)] = QStringLiteral("101.100");
+    LEDFreq->setCaption(Registry->ReadValue("LastFreq", "101.100").AsString());
+    for (int n = 1; n <= 16; ++n) {
+        const QString text =
+            Registry->ReadValue(QStringLiteral("Preset%1").arg(n), "101.100").AsString();
+        StereoButton(n)->setHint(text);
+        Radio.Presets[size_t(n)] = text.left(7);
+    }
+
+    // 21-22
+    Radio.TuneStep = FrequencyFromText(LEDRes->Caption());
+    AlarmState.FAlarmFreq =
+        FrequencyFromText(Registry->ReadValue("AlarmFreq", "101.100").AsString());
+
+    // 23-26: the dock edge and the floating corner.
+    TrayIcon().setActive(false);
+    const QString dock = Registry->ReadValue("Dock", "Float").AsString();
+    if (dock == QLatin1String("Top")) {
+        ApplyEdge(TAppBarEdge::abeTop);
+    } else if (dock == QLatin1String("Bottom")) {
+        ApplyEdge(TAppBarEdge::abeBottom);
+    } else {
+        TrayIcon().setActive(true);
+        ApplyEdge(TAppBarEdge::abeFloat);
+    }
+    Guarded([this](bool useDefault) {
+        const int x = useDefault ? 10 : Registry->ReadValue("X", 10).AsInteger();
+        const int y = useDefault ? 10 : Registry->ReadValue("Y", 10).AsInteger();
+        setLeft(x);
+        setTop(y);
+        MoveFloatBoundsTo(QPoint(x, y));
+    });
+    ReapplyEdge();
+
+    // 27: tune what the read-out shows; a text that is no frequency at all tunes the default.
+    bool whole = false;
+    const double f = FrequencyFromText(LEDFreq->Caption(), &whole);
+    TuneTo(whole ? f : 101.1);
+
+    // 28-29
+    Loading = false;
+    const QString version = QStringLiteral(WAVEDECK_VERSION);
+    dlgAboutSerial = QStringLiteral("1997 (") + version + QStringLiteral(")");
+}
+
+void TfrmMain::FormClose()
+{
+    if (FClosed) return;
+    FClosed = true;
+    Timer->stop();
+    if (Edge() == TAppBarEdge::abeFloat) {
+        Registry->WriteValue("X", Left());
+        Registry->WriteValue("Y", Top());
+    }
+    Registry->WriteValue("LastFreq", LEDFreq->Caption());
+    Registry->WriteValue("Addr", QString::number(Tuner->port()));
+    Registry->WriteValue("Color", QString::number(qint32(LEDClock->PixelOn())));
+    delete Tuner;
+    Tuner = nullptr;
+}
+
+void TfrmMain::btnCloseClick()
+{
+    close();
+}
+
+void TfrmMain::btnOffClick()
+{
+    Tuner->SetOn(false);
+    close();
+}
+
+void TfrmMain::BringToFront()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "appbar/AppBar.h"
+
+#include <QString>
+
+namespace platform
+{
+class Clock;
+class MemoryInfo;
+class PortBus;
+class SettingsBacking;
+class TrayIcon;
+class UrlOpener;
+} // namespace platform
+class TDialogs;
+
+// Every service of the system that the main window uses, handed in by main() or by a test.
+struct TMainServices {
+    platform::PortBus& bus;
+    platform::Clock& clock;
+    platform::SettingsBacking& settings;
+    TAppBarServices bar;
+    platform::TrayIcon& tray;
+    platform::UrlOpener& url;
+    platform::MemoryInfo& memory;
+    TDialogs& dialogs;
+    // What the card line of the about box says ("Drives the simulated card at port 0x30C").
+    QString cardDescription;
+    QString productUrl;
+    // Tests drive the periodic tick themselves.
+    bool startTimer = true;
+};

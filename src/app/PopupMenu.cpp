@@ -1,0 +1,39 @@
+// The pop-up menu, the tray icon's part in it, the about box and the maker's web page.
+#include "frm_Main.h"
+
+#include "app/About.h"
+#include "app/Dialogs.h"
+#include "platform/MemoryInfo.h"
+#include "platform/UrlOpener.h"
+
+#include <QMenu>
+#include <QUrl>
+
+void TfrmMain::PopupAt(QPoint globalPos)
+{
+    PopupMenu->popup(globalPos);
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    TEPAboutDialog dlgAbout(this);
+    dlgAbout.setProduct(QStringLiteral("WaveDeck"));
+    dlgAbout.setNotice(FServices.cardDescription);
+    dlgAbout.setDescription(
+        QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
+    dlgAbout.setSerial(dlgAboutSerial);
+    dlgAbout.setMemoryKB(FServices.memory.totalPhysicalMemoryKB());
+    // There is no resource meter on this system.
+    dlgAbout.setFreeResources(100);
+    connect(&dlgAbout, &TEPAboutDialog::InfoClick, this, &TfrmMain::dlgAboutInfoClick);
+    FServices.dialogs.Exec(dlgAbout);
+}
+
+void TfrmMain::dlgAboutInfoClick()
+{
+    if (FServices.url.openUrl(QUrl(FServices.productUrl))) return;
+    FServices.dialogs.Message(this, QStringLiteral("WAVEDECK"),
+                              QStringLiteral("Unable to start web browser. Make sure you have "
+                                             "properly\nsetup Internet access on your system."),
+                              TDialogs::Icon::Error);
+}

@@ -1,0 +1,27 @@
+// The display panel's read-outs and indicators.
+#include "frm_Main.h"
+
+#include "app/Label.h"
+#include "app/StatusTexts.h"
+#include "controls/HyperLabel.h"
+#include "controls/LCD_Lab.h"
+#include "platform/Clock.h"
+#include "tuner/Frequency.h"
+#include "tuner/Tuner.h"
+
+void TfrmMain::RefreshDisplay()
+{
+    LEDFreq->setCaption(FrequencyText(Tuner->frequency()));
+    StereoLight->setFontColor(Tuner->FStereo ? LEDClock->PixelOn() : LEDClock->PixelOff());
+    ScanLight->setFontColor(ScanLight->Tag() != 0 ? LEDClock->PixelOn() : LEDClock->PixelOff());
+    const TColor alarm = AlarmState.FAlarmActive ? LEDClock->PixelOn() : LEDClock->PixelOff();
+    lblAlarmClock->setColorLeave(alarm);
+    lblAlarmClock->setColorEnter(alarm);
+    lblMute->setVisible(Radio.Muted);
+}
+
+void TfrmMain::UpdateClock()
+{
+    // The read-out ignores a text it already shows, so this costs nothing between minutes.
+    LEDClock->setCaption(ClockText(FServices.clock.now().time()));
+}

@@ -1,0 +1,326 @@
+#include "frm_Main.h"
+
+#include "alarm/AlarmClock.h"
+#include "app/Label.h"
+#include "app/MenuItem.h"
+#include "app/RegistryEnhanced.h"
+#include "appbar/ZYNPanel.h"
+#include "controls/HyperLabel.h"
+#include "controls/LCD_Lab.h"
+#include "controls/Label3D.h"
+#include "controls/SpeedButton.h"
+#include "controls/Stereo.h"
+#include "platform/TrayIcon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace
+{
+
+const QString kRegistryKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
+
+QFont arialPx(int px)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(px);
+    return f;
+}
+
+TLabel* indicator(const QString& text, QWidget* parent, QRect geometry, int px, TColor color)
+{
+    auto* l = new TLabel(text, parent);
+    l->setGeometry(geometry);
+    l->setFont(arialPx(px));
+    l->setAutoFillBackground(false);
+    l->setFontColor(color);
+    return l;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
+    : TAppBar(services.bar, parent), FServices(services)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("WAVEDECK"));
+    Registry = std::make_unique<TRegistryEnhanced>(services.settings, kRegistryKey);
+
+    CreateControls();
+    CreateMenu();
+    ConnectHandlers();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(500);
+    connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+    if (services.startTimer) Timer->start();
+
+    AlarmClock = new TAlarmClock(services.clock, this);
+    connect(AlarmClock, &TAlarmClock::OnTimer, this, &TfrmMain::AlarmClockTimer);
+
+    // The tray icon is active as soon as it exists; the start-up decides whether it stays.
+    TrayIcon().setToolTip(QStringLiteral("TrayIcon"));
+    TrayIcon().setIcon(windowIcon());
+    TrayIcon().setMenu(PopupMenu);
+    connect(&TrayIcon(), &platform::TrayIcon::rightButtonPressed, this, [this](QPoint pos) {
+        BringToFront();
+        PopupAt(pos);
+    });
+    TrayIcon().setActive(true);
+
+    CreateBarWindow();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    if (!FClosed) FormClose();
+    TrayIcon().setActive(false);
+    DestroyBarWindow();
+}
+
+void TfrmMain::CreateControls()
+{
+    QWidget* client = ClientArea();
+    client->setContextMenuPolicy(Qt::NoContextMenu);
+
+    pnlRight = new TZYNPanel(client);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    for (int n = 1; n <= 16; ++n) {
+        auto* b = new TStereoButton(pnlRight);
+        b->setObjectName(QStringLiteral("StereoButton%1").arg(n));
+        const int row = (n - 1) / 8, col = (n - 1) % 8;
+        b->setGeometry(col * 22, row == 0 ? 2 : 21, 23, 17);
+        b->setTag(n);
+        b->setBorder(5);
+        b->setOnColor(clLime);
+        b->setOffColor(clMaroon);
+        b->setHint(QStringLiteral("101.100"));
+        b->setShowHint(true);
+        StereoButtons[size_t(n)] = b;
+    }
+
+    ZYNPanel2 = new TZYNPanel(client);
+    ZYNPanel2->setObjectName(QStringLiteral("ZYNPanel2"));
+    ZYNPanel2->setGeometry(179, 0, 221, 41);
+    ZYNPanel2->setColor(clBlack);
+    ZYNPanel2->setBevelInner(TZYNPanel::TPanelBevel::bvLowered);
+    ZYNPanel2->setBevelOuter(TZYNPanel::TPanelBevel::bvNone);
+
+    const auto lcd = [this](const char* name, QRect at, int cells, int spacing, TColor off,
+                            const QString& text) {
+        auto* l = new TLCDLabel(ZYNPanel2);
+        l->setObjectName(QLatin1String(name));
+        l->setTextLength(cells);
+        l->setPixelSpacing(spacing);
+        l->move(at.topLeft());
+        l->setPixelOn(clLime);
+        l->setPixelOff(off);
+        l->setCaption(text);
+        return l;
+    };
+    LEDClock = lcd("LEDClock", QRect(3, 3, 123, 17), 11, 1, clGreen, QStringLiteral("01:01:01 PM"));
+    LEDFreq = lcd("LEDFreq", QRect(3, 20, 123, 17), 11, 1, clGreen, QStringLiteral("101.124"));
+    LEDRes = lcd("LEDRes", QRect(178, 25, 37, 11), 5, 0, clBlack, QStringLiteral("0.100"));
+
+    StereoLight = indicator(QStringLiteral("St"), ZYNPanel2, QRect(157, 6, 11, 15), 12, clRed);
+    StereoLight->setObjectName(QStringLiteral("StereoLight"));
+    StereoLight->setToolTip(QStringLiteral("Stereo Detected"));
+    ScanLight = indicator(QStringLiteral("Scan"), ZYNPanel2, QRect(142, 22, 28, 15), 12, clRed);
+    ScanLight->setObjectName(QStringLiteral("ScanLight"));
+    lblMute = indicator(QStringLiteral("Mute"), ZYNPanel2, QRect(183, 5, 23, 14), 11, clRed);
+    lblMute->setObjectName(QStringLiteral("lblMute"));
+    lblMute->hide();
+
+    lblAlarmClock = new THyperLabel(ZYNPanel2);
+    lblAlarmClock->setObjectName(QStringLiteral("lblAlarmClock"));
+    lblAlarmClock->setGeometry(141, 6, 13, 16);
+    lblAlarmClock->setToolTip(QStringLiteral("Setup Alarm Clock"));
+    lblAlarmClock->setColorEnter(clRed);
+    lblAlarmClock->setColorLeave(clRed);
+
+    Edit1 = new QLineEdit(QStringLiteral("Edit1"), ZYNPanel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(31, 8, 91, 21);
+    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+    Edit1->hide();
+
+    ZYNPanel3 = new TZYNPanel(client);
+    ZYNPanel3->setObjectName(QStringLiteral("ZYNPanel3"));
+    ZYNPanel3->setGeometry(400, 0, 196, 45);
+    lblTune = new TLabel3D(QStringLiteral("Tune"), ZYNPanel3);
+    lblTune->move(5, 1);
+    lblScan = new TLabel3D(QStringLiteral("Scan"), ZYNPanel3);
+    lblScan->move(4, 24);
+    lblVolume = new TLabel3D(QStringLiteral("Volume"), ZYNPanel3);
+    lblVolume->move(142, 3);
+
+    const auto updown = [this](const char* name, QRect at, TUDOrientation o, const char* hint) {
+        auto* u = new TUpDown(ZYNPanel3);
+        u->setObjectName(QLatin1String(name));
+        u->setOrientation(o);
+        u->setGeometry(at);
+        u->setMin(0);
+        u->setMax(2);
+        u->setPosition(1);
+        u->setWrap(false);
+        u->setToolTip(QLatin1String(hint));
+        u->setContextMenuPolicy(Qt::NoContextMenu);
+        return u;
+    };
+    btnTune = updown("btnTune", QRect(28, 1, 107, 16), TUDOrientation::udHorizontal,
+                     "Tune (Shift-Click= Fine Tune)");
+    btnSeek = updown("btnSeek", QRect(28, 23, 107, 16), TUDOrientation::udHorizontal, "Scan");
+    btnSeek->setArrowsLeft(true);
+    btnVolume = updown("btnVolume", QRect(178, 1, 16, 36), TUDOrientation::udVertical, "Volume");
+
+    ZYNPanel1 = new TZYNPanel(client);
+    ZYNPanel1->setObjectName(QStringLiteral("ZYNPanel1"));
+    btnMute = new TSpeedButton(TGlyphKind::Speaker, ZYNPanel1);
+    btnMute->setObjectName(QStringLiteral("btnMute"));
+    btnMute->setGeometry(2, 8, 25, 25);
+    btnMute->setToolTip(QStringLiteral("Mute"));
+    btnOff = new TSpeedButton(TGlyphKind::Power, ZYNPanel1);
+    btnOff->setObjectName(QStringLiteral("btnOff"));
+    btnOff->setGeometry(32, 8, 25, 25);
+    btnOff->setToolTip(QStringLiteral("Power Off"));
+
+    for (TZYNPanel* p : {pnlRight, ZYNPanel1, ZYNPanel2, ZYNPanel3})
+        p->setBevelOuter(TZYNPanel::TPanelBevel::bvNone);
+    for (QWidget* w : client->findChildren<QWidget*>())
+        w->setContextMenuPolicy(Qt::NoContextMenu);
+
+    // pnlRight and ZYNPanel1 are aligned to the client area's left and right edges.
+    client->installEventFilter(this);
+    QResizeEvent initial(client->size(), client->size());
+    eventFilter(client, &initial);
+}
+
+void TfrmMain::CreateMenu()
+{
+    using K = TMenuItem::Kind;
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    mnuColors = new TMenuItem(PopupMenu, QStringLiteral("&Colors..."), K::Command);
+    QMenu* card = PopupMenu->addMenu(QStringLiteral("Card Address"));
+    card->setObjectName(QStringLiteral("CardAddress1"));
+    mnuCardAddress30C = new TMenuItem(card, QStringLiteral("30C"), K::Radio, 1);
+    mnuCardAddress20C = new TMenuItem(card, QStringLiteral("20C"), K::Radio, 1);
+    mnuCardAddress30C->setChecked(true);
+    QMenu* dock = PopupMenu->addMenu(QStringLiteral("&Dock"));
+    dock->setObjectName(QStringLiteral("Dock1"));
+    mnuDockTop = new TMenuItem(dock, QStringLiteral("&Top"), K::Radio, 0);
+    mnuDockBottom = new TMenuItem(dock, QStringLiteral("&Bottom"), K::Radio, 0);
+    dock->addSeparator();
+    mnuFloating = new TMenuItem(dock, QStringLiteral("&Floating"), K::Radio, 0);
+    mnuDockTop->setChecked(true);
+    mnuAutoHide = new TMenuItem(PopupMenu, QStringLiteral("Auto &Hide"), K::Check);
+    mnuAlwaysOnTop = new TMenuItem(PopupMenu, QStringLiteral("Always On &Top"), K::Check);
+    QMenu* alarm = PopupMenu->addMenu(QStringLiteral("&Alarm..."));
+    alarm->setObjectName(QStringLiteral("mnuAlarm"));
+    mnuAlarmActive = new TMenuItem(alarm, QStringLiteral("&Activate"), K::Check);
+    mnuAlarmSetup = new TMenuItem(alarm, QStringLiteral("&Setup..."), K::Command);
+    PopupMenu->addSeparator();
+    mnuAbout = new TMenuItem(PopupMenu, QStringLiteral("A&bout..."), K::Command);
+    mnuWebSite = new TMenuItem(PopupMenu, QStringLiteral("ZYN Zidovoziv (website)..."), K::Command);
+    PopupMenu->addSeparator();
+    mTurnOff = new TMenuItem(PopupMenu, QStringLiteral("&Turn Off and Exit"), K::Command);
+    mExit = new TMenuItem(PopupMenu, QStringLiteral("E&xit"), K::Command);
+
+    mnuColors->OnClick = [this] { mnuColorsClick(); };
+    mnuCardAddress30C->OnClick = [this] { mnuCardAddress30CClick(); };
+    mnuCardAddress20C->OnClick = [this] { mnuCardAddress20CClick(); };
+    mnuDockTop->OnClick = [this] { mnuDockTopClick(); };
+    mnuDockBottom->OnClick = [this] { mnuDockBottomClick(); };
+    mnuFloating->OnClick = [this] { mnuFloatingClick(); };
+    mnuAutoHide->OnClick = [this] { mnuAutoHideClick(); };
+    mnuAlwaysOnTop->OnClick = [this] { mnuAlwaysOnTopClick(); };
+    mnuAlarmActive->OnClick = [this] { mnuAlarmActiveClick(); };
+    mnuAlarmSetup->OnClick = [this] { mnuAlarmSetupClick(); };
+    mnuAbout->OnClick = [this] { mnuAboutClick(); };
+    mnuWebSite->OnClick = [this] { dlgAboutInfoClick(); };
+    mTurnOff->OnClick = [this] { btnOffClick(); };
+    mExit->OnClick = [this] { btnCloseClick(); };
+}
+
+void TfrmMain::ConnectHandlers()
+{
+    for (int n = 1; n <= 16; ++n) {
+        TStereoButton* b = StereoButton(n);
+        connect(b, &TStereoButton::OnMouseDown, this,
+                [this, b](Qt::MouseButton, Qt::KeyboardModifiers, bool, QPoint) {
+                    StereoButton1MouseDown(b);
+                });
+        connect(
+            b, &TStereoButton::OnMouseUp, this,
+            [this, b](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { StereoButton1MouseUp(b); });
+    }
+    connect(btnTune, &TUpDown::OnClick, this, &TfrmMain::btnTuneClick);
+    connect(btnTune, &TUpDown::OnChanging, this, &TfrmMain::btnTuneChanging);
+    connect(btnSeek, &TUpDown::OnClick, this, &TfrmMain::btnSeekClick);
+    connect(btnSeek, &TUpDown::OnChanging, this, &TfrmMain::btnSeekChanging);
+    connect(btnVolume, &TUpDown::OnClick, this, &TfrmMain::btnVolumeClick);
+    connect(btnVolume, &TUpDown::OnChanging, this, &TfrmMain::btnVolumeChanging);
+    connect(btnMute, &TSpeedButton::OnClick, this, &TfrmMain::btnMuteClick);
+    connect(btnOff, &TSpeedButton::OnClick, this, &TfrmMain::btnOffClick);
+    connect(LEDRes, &TLCDLabel::OnClick, this, &TfrmMain::LEDResClick);
+    connect(LEDFreq, &TLCDLabel::OnClick, this, &TfrmMain::LEDFreqClick);
+    connect(LEDClock, &TLCDLabel::OnMouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
+                LEDClockMouseDown(button, shift);
+            });
+    connect(lblAlarmClock, &THyperLabel::OnClick, this, &TfrmMain::mnuAlarmSetupClick);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!FClosed) FormClose();
+    event->accept();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ClientArea() && event->type() == QEvent::Resize) {
+        const QSize s = ClientArea()->size();
+        pnlRight->setGeometry(0, 0, 178, s.height());
+        ZYNPanel1->setGeometry(s.width() - 60, 0, 60, s.height());
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        PopupAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (w == this || isAncestorOf(w))) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (event == FLastKey && ke->timestamp() == FLastKeyTime) return false;
+        FLastKey = event;
+        FLastKeyTime = ke->timestamp();
+        // Key preview: the window sees each typed character before the focused control.
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            QChar key(13);
+            FormKeyPress(key);
+            if (w == Edit1 && Edit1->isVisible()) {
+                Edit1KeyPress(key);
+                return true;
+            }
+            return false;
+        }
+        const QString text = ke->text();
+        if (text.size() == 1 && text[0].isPrint()) {
+            QChar key = text[0];
+            FormKeyPress(key);
+            if (FClosed) return true;
+        }
+    }
+    return false;
+}

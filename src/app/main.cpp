@@ -1,0 +1,99 @@
+// WAVEDECK: a radio card's front panel on the desktop.
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainIcon.h"
+#include "app/frm_Main.h"
+#include "platform/CardSelection.h"
+#include "platform/Clock.h"
+#include "platform/InputState.h"
+#include "platform/JsonFileBacking.h"
+#include "platform/MemoryInfo.h"
+#include "platform/PortPrimitive.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemMetrics.h"
+#include "platform/TrayIcon.h"
+#include "platform/UrlOpener.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <iostream>
+
+#ifndef WAVEDECK_PRODUCT_URL
+#define WAVEDECK_PRODUCT_URL ""
+#endif
+
+namespace
+{
+
+QString readIoports()
+{
+    QFile f(QStringLiteral("/proc/ioports"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+void say(const QString& line)
+{
+    std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TApplication::setApplicationName(QStringLiteral("wavedeck"));
+    TApplication::setApplicationDisplayName(QStringLiteral("WAVEDECK"));
+    TApplication::setApplicationVersion(QStringLiteral(WAVEDECK_VERSION));
+
+    // One running copy per executable: a second one only brings the first to the front.
+    auto instance = platform::createSingleInstance();
+    const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    if (instance->acquire(exeName) == platform::SingleInstance::Role::Second) {
+        instance->requestActivation(2000);
+        return 0;
+    }
+    if (!instance->errorString().isEmpty()) say(instance->errorString());
+
+    ApplyClassicLook(app);
+    TApplication::setWindowIcon(MainIcon());
+
+    platform::CardEnvironment env =
+        platform::readCardEnvironment(QProcessEnvironment::systemEnvironment());
+    for (const QString& w : env.warnings)
+        say(w);
+    platform::Clock& clock = platform::systemClock();
+    platform::CardChoice card =
+        platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());
+    if (!card.bus) {
+        say(card.error);
+        return 1;
+    }
+    say(card.announcement);
+
+    platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot());
+    auto tray = platform::createTrayIcon();
+    auto url = platform::createUrlOpener();
+    auto memory = platform::createMemoryInfo();
+    TMainServices services{*card.bus,
+                           clock,
+                           settings,
+                           DefaultAppBarServices(),
+                           *tray,
+                           *url,
+                           *memory,
+                           systemDialogs(),
+                           QStringLiteral("Drives the ") + card.bus->describe(),
+                           QStringLiteral(WAVEDECK_PRODUCT_URL),
+                           true};
+
+    TfrmMain frmMain(services);
+    TApplication::setExceptionHandler([&frmMain](const QString& m) { frmMain.ShowException(m); });
+    QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &frmMain,
+                     &TfrmMain::BringToFront);
+    if (!instance->listen()) say(instance->errorString());
+    frmMain.show();
+    const int rc = app.exec();
+    TApplication::setExceptionHandler({});
+    return rc;
+}

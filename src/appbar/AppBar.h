@@ -1,0 +1,214 @@
+#pragma once
+
+#include "appbar/AppBarTypes.h"
+#include "appbar/BarGeometry.h"
+
+#include <QWidget>
+#include <optional>
+
+class QTimer;
+
+namespace platform
+{
+class SystemMetrics;
+class InputState;
+class Clock;
+class Shell;
+} // namespace platform
+
+// The window-system services the bar works through. shell is the desktop's application-bar
+// protocol; without one the bar places itself as computed from the screen and reserves nothing.
+struct TAppBarServices {
+    platform::SystemMetrics& metrics;
+    platform::InputState& input;
+    platform::Clock& clock;
+    platform::Shell* shell = nullptr;
+};
+
+// The system's metrics, input state and clock, no shell.
+TAppBarServices DefaultAppBarServices();
+
+// A top-level window that docks to a screen edge as a desktop application bar or floats as a
+// small window. It draws its own sizing frame and caption and runs its own move loop, so that
+// its geometry and its behaviour while dragged are the same on every desktop. A derived form
+// puts its controls into ClientArea() and reacts through the virtual operations.
+class TAppBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TAppBar(const TAppBarServices& services, QWidget* parent = nullptr);
+    ~TAppBar() override;
+
+    // Creates the bar's window state: the hide timer, the floating corner from the window
+    // position, the shell registration, the first application of the edge and the posted
+    // end-of-move pass. The derived form calls it from its constructor once its components
+    // exist; any shell message sent before creates it first. A second call does nothing.
+    void CreateBarWindow();
+    // Stops the hide timer and removes the bar (ApplyEdge(abeUnknown)). The derived form calls
+    // it while it still exists (close or destructor); ~TAppBar does it otherwise, then without
+    // the derived form's overrides.
+    void DestroyBarWindow();
+    bool BarWindowCreated() const { return FCreated; }
+
+    // The child in which the form places its controls; its geometry is the client rectangle.
+    QWidget* ClientArea() const { return FClientArea; }
+
+    // Published properties. Each is stored only, except Edge whose writer applies the edge.
+    TAppBarFlags Flags() const { return FFlags; }
+    void setFlags(TAppBarFlags Value) { FFlags = Value; }
+    int HorzSizeInc() const { return FHorzSizeInc; }
+    void setHorzSizeInc(int Value) { FHorzSizeInc = Value; }
+    int VertSizeInc() const { return FVertSizeInc; }
+    void setVertSizeInc(int Value) { FVertSizeInc = Value; }
+    // The effective edge: the edge proposed during a user move, the current edge otherwise.
+    TAppBarEdge Edge() const;
+    void setEdge(TAppBarEdge Value) { ApplyEdge(Value); }
+    bool AutoHide() const { return FAutoHide; }
+    void setAutoHide(bool Value) { FAutoHide = Value; }
+    bool AlwaysOnTop() const { return FAlwaysOnTop; }
+    void setAlwaysOnTop(bool Value) { FAlwaysOnTop = Value; }
+    int MinWidth() const { return FMinWidth; }
+    void setMinWidth(int Value) { FMinWidth = Value; }
+    int MinHeight() const { return FMinHeight; }
+    void setMinHeight(int Value) { FMinHeight = Value; }
+    int MaxWidth() const { return FMaxWidth; }
+    void setMaxWidth(int Value) { FMaxWidth = Value; }
+    int MaxHeight() const { return FMaxHeight; }
+    void setMaxHeight(int Value) { FMaxHeight = Value; }
+    TAppBarTaskEntry TaskEntry() const { return FTaskEntry; }
+    void setTaskEntry(TAppBarTaskEntry Value) { FTaskEntry = Value; }
+
+    // The form's outer position and size in screen pixels. The size setters are held within the
+    // tracking limits (GetMinMaxInfo).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int Value);
+    void setTop(int Value);
+    void setWidth(int Value);
+    void setHeight(int Value);
+
+    // Applying edges and placement.
+    void ApplyEdge(TAppBarEdge Value);
+    void ReapplyEdge();
+    // One message to the shell with the record filled for this bar; Rect, when given, carries
+    // the rectangle in and the shell's answer out. The shell's result (0 without a shell).
+    quintptr BarMessage(quint32 Msg, TAppBarEdge Edge, qintptr LParam = 0, TRect* Rect = nullptr);
+    // DockSizes := R's four numbers: the thickness at the left, top, right and bottom edge.
+    void SetDockSizes(const TRect& R) { FDockSizes = R; }
+    TRect DockSizes() const { return FDockSizes; }
+    TRect GetFloatBounds() const { return FFloatBounds; }
+    // Moves the remembered floating rectangle so its top-left corner is topLeft, size unchanged.
+    void MoveFloatBoundsTo(QPoint topLeft);
+    TAppBarEdge OwnAutoHideEdge();
+    void ProposedRect(TAppBarEdge E, TRect& R);
+    bool AutoHidePlacement(bool RevealFlag, TRect& R) const;
+    void SetRevealed(bool Flag);
+    // Moves the window to R, sliding for 400 ms when full-window dragging is on and R differs
+    // from where it is; returns once the window is at R.
+    void SlideTo(const TRect& R);
+    bool ChangeStyleBits(TAppBar* Window, int Index, quint32 ClearMask, quint32 SetMask,
+                         quint32 FrameFlags);
+    void HideTimerTick();
+
+    // Further state.
+    TAppBarEdge CurrentEdge() const { return FEdge; }
+    TAppBarEdge MoveEdge() const { return FMoveEdge; }
+    bool Revealed() const { return FRevealed; }
+    bool FullScreenOpen() const { return FFullScreenOpen; }
+    QTimer* HideTimer() const { return FHideTimer; }
+    // The last z-order placement asked for (ApplyEdge step 4).
+    TInsertAfter ZOrder() const { return FZOrder; }
+    // The application's task-bar button as last set: shown, hidden, or never touched.
+    std::optional<bool> TaskButtonShown() const { return FTaskButtonShown; }
+    // The handle that identifies this bar to the shell.
+    quintptr BarHandle() const;
+
+    // The window style words (GWL_STYLE, GWL_EXSTYLE). The frame and caption follow the style
+    // at the next frame change (SWP_FRAMECHANGED) or resize.
+    quint32 GetWindowLong(int Index) const;
+    void SetWindowLong(int Index, quint32 Value);
+    TRect GetWindowRect() const;
+    // The client rectangle in screen coordinates.
+    TRect ClientScreenRect() const;
+    appbar::TFrameExtent FrameExtent() const;
+
+    // Handlers of the window system's messages; the bar's own move loop and the shell call them.
+    int HitTest(QPoint ScreenPos) const;               // WM_NCHITTEST
+    void WmEnterSizeMove();                            // WM_ENTERSIZEMOVE
+    void WmMoving(TRect& R, QPoint MessagePos);        // WM_MOVING
+    void WmExitSizeMove();                             // WM_EXITSIZEMOVE, the end-of-move pass
+    void WmSizing(int Side, TRect& R) const;           // WM_SIZING
+    appbar::TTrackLimits GetMinMaxInfo() const;        // WM_GETMINMAXINFO
+    void WmActivate(bool Active);                      // WM_ACTIVATE
+    void WmNcMouseMove();                              // WM_NCMOUSEMOVE
+    void BarCallback(quintptr WParam, qintptr LParam); // the callback message 1124
+    TAppBarEdge EdgeAtCursor(QPoint P) const;
+    TAppBarEdge EdgeAtPoint(TAppBarFlags AllowedFlags, QPoint P) const;
+
+protected:
+    virtual void EdgeChanged(bool DuringMove, TAppBarEdge NewEdge);
+    virtual void AutoHideRefused();
+    virtual void FullScreenAppChanged(bool Open);
+    virtual void BarPosChanged();
+    virtual void WindowArrange(bool Beginning);
+
+    // SetWindowPos for this window: z-order, position and size as the flags allow (SWP_...),
+    // the size held within the tracking limits.
+    void SetWindowPos(TInsertAfter InsertAfter, int X, int Y, int Cx, int Cy, quint32 Flags);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class TDrag { None, Move, Size, CloseBox };
+
+    void LayoutClientArea();
+    void WindowPosChanged();
+    void ApplyEdgeTo(TAppBarEdge Value);
+    void EndDrag();
+    void PaintFrame(class QPainter& painter) const;
+
+    const TAppBarServices FServices;
+    QWidget* FClientArea = nullptr;
+    QTimer* FHideTimer = nullptr;
+
+    TAppBarFlags FFlags = TAppBarFlags::all();
+    int FHorzSizeInc = 1;
+    int FVertSizeInc = 1;
+    bool FAutoHide = false;
+    bool FAlwaysOnTop = true;
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+    TAppBarTaskEntry FTaskEntry = TAppBarTaskEntry::abtFloatDependent;
+
+    TAppBarEdge FEdge = TAppBarEdge::abeFloat;
+    TAppBarEdge FMoveEdge = TAppBarEdge::abeUnknown;
+    TRect FDockSizes{32, 32, 32, 32};
+    TRect FFloatBounds;
+    bool FFullScreenOpen = false;
+    bool FRevealed = false;
+
+    quint32 FStyle = 0;
+    quint32 FExStyle = 0;
+    TInsertAfter FZOrder = TInsertAfter::Top;
+    std::optional<bool> FTaskButtonShown;
+    bool FCreated = false;
+    bool FDestroyed = false;
+    int FPlacing = 0; // inside SetWindowPos: geometry events are ours
+
+    TDrag FDrag = TDrag::None;
+    int FDragCode = appbar::HTNOWHERE;
+    QPoint FDragLast;
+    TRect FDragRect;
+    bool FCloseBoxDown = false;
+};

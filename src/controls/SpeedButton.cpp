@@ -1,0 +1,184 @@
+#include "controls/SpeedButton.h"
+
+#include "controls/Color.h"
+#include "controls/Mouse_p.h"
+#include "controls/Paint_p.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// 16 x 16 pictures in the spirit of the era's 16-colour toolbar bitmaps.
+// k black, g dark grey, w white, y yellow, r red, m maroon, '.' transparent.
+constexpr const char* SpeakerPicture[] = {
+    "................", //
+    "......kk........", //
+    ".....kwk......k.", //
+    "....kwgk...k...k", //
+    "kkkkwggk....k..k", //
+    "kwwwgggk..k..k.k", //
+    "kwgggggk...k.k.k", //
+    "kwgggggk...k.k.k", //
+    "kwgggggk...k.k.k", //
+    "kwgggggk..k..k.k", //
+    "kkkkkggk....k..k", //
+    "....kggk...k...k", //
+    ".....kgk......k.", //
+    "......kk........", //
+    "................", //
+    "................", //
+};
+
+constexpr const char* PowerPicture[] = {
+    ".......kk.......", //
+    ".......rk.......", //
+    "...kk..rk..kk...", //
+    "..krk..rk..krk..", //
+    ".krk...rk...krk.", //
+    ".kr....rk....rk.", //
+    "kr.....rk.....rk", //
+    "kr.....rk.....rk", //
+    "kr............rk", //
+    "kr............rk", //
+    ".kr..........rk.", //
+    ".krk........krk.", //
+    "..krkk....kkrk..", //
+    "...kkrrrrrrkk...", //
+    ".....kkkkkk.....", //
+    "................", //
+};
+
+QColor PictureColor(char c)
+{
+    switch (c) {
+    case 'k':
+        return Qt::black;
+    case 'g':
+        return QColor(128, 128, 128);
+    case 'w':
+        return Qt::white;
+    case 'y':
+        return QColor(255, 255, 0);
+    case 'r':
+        return QColor(255, 0, 0);
+    case 'm':
+        return QColor(128, 0, 0);
+    default:
+        return QColor();
+    }
+}
+
+} // namespace
+
+TSpeedButton::TSpeedButton(TGlyphKind glyph, QWidget* parent) : QWidget(parent), FGlyph(glyph)
+{
+    resize(sizeHint());
+}
+
+void TSpeedButton::Click()
+{
+    emit OnClick();
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool down = Pressed();
+    if (down)
+        paint::Frame3D(p, r, ColorToQColor(clBtnShadow), ColorToQColor(clBtnHighlight));
+    else if (FHovered && isEnabled())
+        paint::Frame3D(p, r, ColorToQColor(clBtnHighlight), ColorToQColor(clBtnShadow));
+
+    const char* const* picture = FGlyph == TGlyphKind::Speaker ? SpeakerPicture : PowerPicture;
+    const QPoint origin((width() - 16) / 2 + (down ? 1 : 0), (height() - 16) / 2 + (down ? 1 : 0));
+    const QColor highlight = ColorToQColor(clBtnHighlight);
+    const QColor shadow = ColorToQColor(clBtnShadow);
+    // Disabled: the picture's outline embossed, as the platform greys out glyphs.
+    for (int pass = isEnabled() ? 1 : 0; pass < 2; ++pass) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QColor c = PictureColor(picture[y][x]);
+                if (!c.isValid())
+                    continue;
+                QColor ink = c;
+                QPoint at = origin + QPoint(x, y);
+                if (!isEnabled()) {
+                    if (c != Qt::black && c != QColor(128, 128, 128) && c != QColor(255, 0, 0))
+                        continue;
+                    ink = pass == 0 ? highlight : shadow;
+                    if (pass == 0)
+                        at += QPoint(1, 1);
+                }
+                p.fillRect(at.x(), at.y(), 1, 1, ink);
+            }
+        }
+    }
+}
+
+void TSpeedButton::enterEvent(QEnterEvent* event)
+{
+    FHovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void TSpeedButton::leaveEvent(QEvent* event)
+{
+    FHovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void TSpeedButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    FHeld = true;
+    FHeldInside = true;
+    repaint();
+}
+
+void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!FHeld)
+        return;
+    const bool inside = rect().contains(ClientPos(event));
+    if (inside == FHeldInside)
+        return;
+    FHeldInside = inside;
+    repaint();
+}
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !FHeld)
+        return;
+    const bool inside = rect().contains(ClientPos(event));
+    FHeld = false;
+    FHeldInside = false;
+    repaint();
+    if (inside)
+        Click();
+}
+
+void TSpeedButton::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        if (!isEnabled()) {
+            FHeld = false;
+            FHeldInside = false;
+        }
+        update();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

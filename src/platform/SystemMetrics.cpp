@@ -1,0 +1,102 @@
+#include "platform/SystemMetrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform
+{
+
+int classicSystemMetric(int index, int screenWidth, int screenHeight)
+{
+    switch (index) {
+    case sm::SM_CXSCREEN:
+        return screenWidth;
+    case sm::SM_CYSCREEN:
+        return screenHeight;
+    case sm::SM_CXVSCROLL:
+    case sm::SM_CYHSCROLL:
+        return 16;
+    case sm::SM_CYCAPTION:
+        return 18;
+    case sm::SM_CXBORDER:
+    case sm::SM_CYBORDER:
+        return 1;
+    case sm::SM_SWAPBUTTON:
+        return 0;
+    case sm::SM_CXFRAME:
+    case sm::SM_CYFRAME:
+        return 4;
+    case sm::SM_CXDOUBLECLK:
+    case sm::SM_CYDOUBLECLK:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+namespace
+{
+
+constexpr QSize kNoScreenSize(1024, 768);
+
+class ScreenSystemMetrics : public SystemMetrics
+{
+public:
+    int GetSystemMetrics(int index) const override
+    {
+        const QSize size = screenSize();
+        return classicSystemMetric(index, size.width(), size.height());
+    }
+    bool DragFullWindows() const override { return true; }
+    // TODO(shell): the X11 shell answers from _NET_WORKAREA, the simulated one from its strips.
+    QRect WorkArea() const override
+    {
+        if (const QScreen* screen = primaryScreen()) return screen->availableGeometry();
+        return QRect(QPoint(0, 0), kNoScreenSize);
+    }
+
+private:
+    static QScreen* primaryScreen()
+    {
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                   ? QGuiApplication::primaryScreen()
+                   : nullptr;
+    }
+    static QSize screenSize()
+    {
+        if (const QScreen* screen = primaryScreen()) return screen->geometry().size();
+        return kNoScreenSize;
+    }
+};
+
+} // namespace
+
+SystemMetrics& systemMetrics()
+{
+    static ScreenSystemMetrics metrics;
+    return metrics;
+}
+
+FakeSystemMetrics::FakeSystemMetrics() : m_workArea(0, 0, 1024, 768)
+{
+    for (int index : {sm::SM_CXSCREEN, sm::SM_CYSCREEN, sm::SM_CXVSCROLL, sm::SM_CYHSCROLL,
+                      sm::SM_CYCAPTION, sm::SM_CXBORDER, sm::SM_CYBORDER, sm::SM_SWAPBUTTON,
+                      sm::SM_CXFRAME, sm::SM_CYFRAME, sm::SM_CXDOUBLECLK, sm::SM_CYDOUBLECLK})
+        m_values[index] = classicSystemMetric(index, 1024, 768);
+}
+
+int FakeSystemMetrics::GetSystemMetrics(int index) const
+{
+    const auto it = m_values.find(index);
+    return it == m_values.end() ? 0 : it->second;
+}
+
+void FakeSystemMetrics::setScreenSize(int width, int height)
+{
+    const QRect whole(0, 0, GetSystemMetrics(sm::SM_CXSCREEN), GetSystemMetrics(sm::SM_CYSCREEN));
+    if (m_workArea == whole) m_workArea = QRect(0, 0, width, height);
+    m_values[sm::SM_CXSCREEN] = width;
+    m_values[sm::SM_CYSCREEN] = height;
+}
+
+} // namespace platform

@@ -1,0 +1,438 @@
+#include "MainFixture.h"
+
+#include "app/About.h"
+#include "app/ColorScheme.h"
+#include "app/Label.h"
+#include "app/MenuItem.h"
+#include "app/StatusTexts.h"
+#include "appbar/ZYNPanel.h"
+#include "controls/HyperLabel.h"
+#include "controls/LCD_Lab.h"
+#include "controls/Stereo.h"
+#include "tuner/Tuner.h"
+
+#include <QTest>
+
+namespace
+{
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kDarkBlue = 0x4D0000;
+
+QStringList writesOnly(const platform::RecordingBus& bus)
+{
+    QStringList out;
+    for (const QString& l : bus.lines())
+        if (l.startsWith(QLatin1String("out"))) out << l;
+    return out;
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartUsesEveryDefault()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(!w.Loading);
+        QCOMPARE(w.Edge(), TAppBarEdge::abeFloat);
+        QCOMPARE(w.Left(), 10);
+        QCOMPARE(w.Top(), 10);
+        QCOMPARE(w.Width(), 770);
+        QCOMPARE(w.Height(), 18 + 49);
+        QCOMPARE(w.BarHeight, 49);
+        QVERIFY(f.tray.isActive());
+        QCOMPARE(f.tray.toolTip(), QStringLiteral("TrayIcon"));
+        QVERIFY(!w.AlwaysOnTop());
+        QVERIFY(!w.AutoHide());
+        QVERIFY(!w.mnuAlwaysOnTop->Checked());
+        QVERIFY(!w.mnuAutoHide->Checked());
+        QCOMPARE(w.Tuner->port(), quint16(780));
+        QVERIFY(w.mnuCardAddress30C->Checked());
+        QVERIFY(!w.mnuCardAddress20C->Checked());
+        QCOMPARE(w.Tuner->frequency(), 101.1);
+        QCOMPARE(w.LEDFreq->Caption(), QStringLiteral("101.100"));
+        for (int n = 1; n <= 16; ++n) {
+            QCOMPARE(w.StereoButton(n)->Hint(), QStringLiteral("101.100"));
+            QCOMPARE(w.Radio.Presets[size_t(n)], QStringLiteral("101.100"));
+        }
+        QVERIFY(!w.AlarmState.FAlarmActive);
+        QVERIFY(!w.mnuAlarmActive->Checked());
+        QCOMPARE(w.Radio.TuneStep, 0.1);
+        QCOMPARE(w.AlarmState.FAlarmFreq, 101.1);
+        QCOMPARE(w.LEDClock->PixelOn(), kBlue);
+        QCOMPARE(w.LEDClock->PixelOff(), kDarkBlue);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        // Reading created nothing.
+        QVERIFY(!f.settings.hasKey(MainFixture::kKey) ||
+                f.settings.key(MainFixture::kKey).isEmpty());
+    }
+
+    void firstPortBytesGoToTheDefaultPort_data()
+    {
+        QTest::addColumn<TValue>("addr");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("checked30C");
+        QTest::addColumn<bool>("checked20C");
+        QTest::newRow("default") << TValue() << 780 << true << false;
+        QTest::newRow("524 as text") << TValue("524") << 524 << false << true;
+        QTest::newRow("524 as integer") << TValue(524) << 524 << false << true;
+        QTest::newRow("848 keeps 30C checked") << TValue("848") << 848 << true << false;
+    }
+    void firstPortBytesGoToTheDefaultPort()
+    {
+        QFETCH(TValue, addr);
+        QFETCH(int, port);
+        QFETCH(bool, checked30C);
+        QFETCH(bool, checked20C);
+        MainFixture f;
+        if (!addr.isEmpty()) f.store("Addr", addr);
+        TfrmMain& w = f.start();
+        const QStringList out = writesOnly(f.bus);
+        // The power-off byte goes to 780 before anything else, then the tuning to the port.
+        QCOMPARE(out.first(), QStringLiteral("out 0x30C 0x00"));
+        const QString p = platform::portText(quint16(port));
+        for (int i = 1; i < out.size(); ++i)
+            QVERIFY2(out[i].startsWith(QStringLiteral("out ") + p), qPrintable(out[i]));
+        QCOMPARE(out.size(), 1 + 100);
+        QCOMPARE(w.Tuner->port(), quint16(port));
+        QCOMPARE(w.mnuCardAddress30C->Checked(), checked30C);
+        QCOMPARE(w.mnuCardAddress20C->Checked(), checked20C);
+    }
+
+    void storedValuesAreRestored()
+    {
+        MainFixture f;
+        f.store("LastFreq", " 88.700");
+        f.store("Preset3", " 95.800 extra");
+        f.store("AlwaysOnTop", 1);
+        f.store("AlarmFreq", " 95.800");
+        f.store("Color", "65280");
+        TfrmMain& w = f.start();
+        QCOMPARE(w.Tuner->frequency(), 88.7);
+        QCOMPARE(w.LEDFreq->Caption(), QStringLiteral(" 88.700"));
+        QCOMPARE(w.StereoButton(3)->Hint(), QStringLiteral(" 95.800 extra"));
+        QCOMPARE(w.Radio.Presets[3], QStringLiteral(" 95.800"));
+        QVERIFY(w.AlwaysOnTop());
+        QVERIFY(w.mnuAlwaysOnTop->Checked());
+        QCOMPARE(w.AlarmState.FAlarmFreq, 95.8);
+        QCOMPARE(w.LEDClock->PixelOn(), TColor(0x00FF00));
+        QCOMPARE(w.LEDClock->PixelOff(), TColor(0x004D00));
+    }
+
+    // Unconvertible stored values show the conversion's message and fall back to the default;
+    // the start-up still runs to its end.
+    void badStoredValuesShowTheMessageAndStartAnyway_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TValue>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Addr") << "Addr" << TValue("abc") << "'abc' is not a valid integer value.";
+        QTest::newRow("Color") << "Color" << TValue("blue")
+                               << "'blue' is not a valid integer value.";
+        QTest::newRow("AlarmTime")
+            << "AlarmTime" << TValue("soon") << "'soon' is not a valid time.";
+        QTest::newRow("AutoHide") << "AutoHide" << TValue("yes")
+                                  << "Invalid variant type conversion.";
+        QTest::newRow("X") << "X" << TValue("left") << "Invalid variant type conversion.";
+    }
+    void badStoredValuesShowTheMessageAndStartAnyway()
+    {
+        QFETCH(QString, name);
+        QFETCH(TValue, value);
+        QFETCH(QString, message);
+        MainFixture f;
+        f.store(name, value);
+        TfrmMain& w = f.start();
+        QCOMPARE(f.dialogs.texts(), QStringList{message});
+        QVERIFY(!w.Loading);
+        QCOMPARE(w.Tuner->port(), quint16(780));
+        QCOMPARE(w.Tuner->frequency(), 101.1);
+        QCOMPARE(w.LEDClock->PixelOn(), kBlue);
+        QCOMPARE(w.Left(), 10);
+    }
+
+    void lastFreqThatIsNoNumberTunesTheDefault()
+    {
+        MainFixture f;
+        f.store("LastFreq", "garbage");
+        TfrmMain& w = f.start();
+        QCOMPARE(w.Tuner->frequency(), 101.1);
+        QCOMPARE(w.LEDFreq->Caption(), QStringLiteral("101.100"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void closingStoresWhatIsSavedAtExit()
+    {
+        MainFixture f;
+        f.store("Addr", "524");
+        TfrmMain& w = f.start();
+        w.close();
+        QCOMPARE(f.stored("X"), TValue(10));
+        QCOMPARE(f.stored("Y"), TValue(10));
+        QCOMPARE(f.stored("LastFreq"), TValue("101.100"));
+        QCOMPARE(f.stored("Addr"), TValue("524"));
+        QCOMPARE(f.stored("Color"), TValue("16711680"));
+        QVERIFY(!f.hasStored("Dock"));
+        QVERIFY(!w.Tuner);
+    }
+
+    void exitLeavesTheCardPlayingTurnOffSwitchesItOff()
+    {
+        {
+            MainFixture f;
+            TfrmMain& w = f.start();
+            f.bus.clear();
+            w.mExit->Click();
+            QVERIFY(writesOnly(f.bus).isEmpty());
+            QVERIFY(f.card.powered());
+        }
+        {
+            MainFixture f;
+            TfrmMain& w = f.start();
+            f.bus.clear();
+            w.mTurnOff->Click();
+            QCOMPARE(writesOnly(f.bus), QStringList{"out 0x30C 0x00"});
+            QVERIFY(!f.card.powered());
+            QCOMPARE(f.stored("LastFreq"), TValue("101.100"));
+        }
+    }
+
+    void refreshDisplay_data()
+    {
+        QTest::addColumn<double>("mhz");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stereo");
+        QTest::newRow("88.7 with a leading blank") << 88.7 << " 88.700" << false;
+        QTest::newRow("108") << 108.0 << "108.000" << false;
+        QTest::newRow("station") << 95.8 << " 95.800" << true;
+    }
+    void refreshDisplay()
+    {
+        QFETCH(double, mhz);
+        QFETCH(QString, text);
+        QFETCH(bool, stereo);
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.TuneTo(mhz);
+        QCOMPARE(w.LEDFreq->Caption(), text);
+        QCOMPARE(w.StereoLight->FontColor(), stereo ? kBlue : kDarkBlue);
+        bool ok = false;
+        QCOMPARE(text.trimmed().toDouble(&ok), mhz);
+    }
+
+    void muteIndicatorFollowsMuted()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.show();
+        w.Radio.Muted = true;
+        w.RefreshDisplay();
+        QVERIFY(w.lblMute->isVisible());
+        w.TuneTo(95.8);
+        QVERIFY(!w.Radio.Muted);
+        QVERIFY(!w.lblMute->isVisible());
+    }
+
+    void clockText_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("00:05") << QTime(0, 5) << "12:05 AM";
+        QTest::newRow("12:30") << QTime(12, 30) << "12:30 PM";
+        QTest::newRow("13:07") << QTime(13, 7) << "01:07 PM";
+        QTest::newRow("11:59") << QTime(11, 59, 59) << "11:59 AM";
+    }
+    void clockText()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        QCOMPARE(ClockText(time), text);
+    }
+
+    void clockReadOutFollowsTheTick()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QCOMPARE(w.LEDClock->Caption(), QStringLiteral("01:01:01 PM"));
+        f.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(13, 7, 30)));
+        w.TimerTimer();
+        QCOMPARE(w.LEDClock->Caption(), QStringLiteral("01:07 PM"));
+    }
+
+    void shadeColor_data()
+    {
+        QTest::addColumn<quint32>("color");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<quint32>("shade");
+        QTest::newRow("255 -> 77") << 0x0000FFu << -70 << 0x00004Du;
+        QTest::newRow("192 128 -> 58 39") << 0x80C0FFu << -70 << 0x273A4Du;
+        QTest::newRow("1 stays 1, 0 stays 0") << 0x000001u << -70 << 0x000001u;
+        QTest::newRow("lime") << 0x00FF00u << -70 << 0x004D00u;
+        QTest::newRow("blue") << 0xFF0000u << -70 << 0x4D0000u;
+        QTest::newRow("black") << 0x000000u << -70 << 0x000000u;
+        QTest::newRow("toward white") << 0x000000u << 50 << 0x7F7F7Fu;
+        QTest::newRow("zero percent goes nowhere") << 0x123456u << 0 << 0x123456u;
+    }
+    void shadeColor()
+    {
+        QFETCH(quint32, color);
+        QFETCH(int, percent);
+        QFETCH(quint32, shade);
+        QCOMPARE(ShadeColor(color, percent), TColor(shade));
+    }
+
+    void systemColourIsResolvedBeforeShading()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.ApplyColorScheme(clBtnFace);
+        QCOMPARE(w.LEDClock->PixelOn(), clBtnFace);
+        QCOMPARE(w.LEDClock->PixelOff(), ShadeColor(ColorToRGB(clBtnFace), -70));
+        QVERIFY((w.LEDClock->PixelOff() & 0x80000000u) == 0);
+    }
+
+    void pickingAColourDressesEveryTarget()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.TuneTo(95.8); // stereo lit
+        f.dialogs.nextColor = QColor(255, 192, 128);
+        w.mnuColors->Click();
+        const TColor c = 0x80C0FF, d = 0x273A4D;
+        QCOMPARE(f.dialogs.pickerOpenedWith, QList<QColor>{QColor(Qt::black)});
+        for (TLCDLabel* l : {w.LEDClock, w.LEDFreq, w.LEDRes}) {
+            QCOMPARE(l->PixelOn(), c);
+            QCOMPARE(l->PixelOff(), d);
+        }
+        for (int n = 1; n <= 16; ++n) {
+            QCOMPARE(w.StereoButton(n)->OnColor(), c);
+            QCOMPARE(w.StereoButton(n)->OffColor(), d);
+        }
+        QCOMPARE(w.StereoLight->FontColor(), c);
+        QCOMPARE(w.ScanLight->FontColor(), d);
+        QCOMPARE(w.lblAlarmClock->ColorLeave(), d);
+        QCOMPARE(w.lblAlarmClock->ColorEnter(), d);
+        // The picker reopens at the last pick, not at the scheme.
+        f.dialogs.nextColor.reset();
+        w.mnuColors->Click();
+        QCOMPARE(f.dialogs.pickerOpenedWith.last(), QColor(255, 192, 128));
+    }
+
+    void cancellingThePickerChangesNothing()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        f.dialogs.nextColor.reset();
+        w.mnuColors->Click();
+        QCOMPARE(w.LEDClock->PixelOn(), kBlue);
+        QCOMPARE(w.StereoButton(16)->OffColor(), kDarkBlue);
+        QCOMPARE(w.ColorDialog1Color, QColor(Qt::black));
+    }
+
+    void aboutBoxLines()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        TEPAboutDialog* seen = nullptr;
+        QString serial, memory, resources, notice, title;
+        f.dialogs.onExec = [&](QDialog& d) {
+            seen = qobject_cast<TEPAboutDialog*>(&d);
+            if (seen) {
+                serial = seen->Serial();
+                memory = seen->MemoryText();
+                resources = seen->ResourcesText();
+                notice = seen->Notice();
+                title = seen->windowTitle();
+            }
+            return int(QDialog::Accepted);
+        };
+        w.mnuAbout->Click();
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("About WAVEDECK"));
+        QVERIFY(serial.startsWith(QLatin1String("1997 (")));
+        QVERIFY(QRegularExpression(QStringLiteral("^1997 \\(\\d+\\.\\d+\\.\\d+\\.\\d+\\)$"))
+                    .match(serial)
+                    .hasMatch());
+        QCOMPARE(memory, QStringLiteral("16,384,000 KB"));
+        QCOMPARE(resources, QStringLiteral("100% Free"));
+        QVERIFY(notice.contains(QLatin1String("simulated card")));
+    }
+
+    void webPage()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.mnuWebSite->Click();
+        QVERIFY(f.dialogs.messages.isEmpty());
+        f.url.setResult(false);
+        w.mnuWebSite->Click();
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"Unable to start web browser. Make sure you have properly\n"
+                             "setup Internet access on your system."});
+        QCOMPARE(f.dialogs.messages.first().icon, TDialogs::Icon::Error);
+    }
+
+    void menuHasEveryItem()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QStringList captions;
+        const std::function<void(QMenu*, QString)> walk = [&](QMenu* m, QString prefix) {
+            for (QAction* a : m->actions()) {
+                captions << prefix + (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (a->menu()) walk(a->menu(), prefix + QStringLiteral("  "));
+            }
+        };
+        walk(w.PopupMenu, QString());
+        QCOMPARE(captions, (QStringList{"&Colors...",
+                                        "Card Address",
+                                        "  30C",
+                                        "  20C",
+                                        "&Dock",
+                                        "  &Top",
+                                        "  &Bottom",
+                                        "  -",
+                                        "  &Floating",
+                                        "Auto &Hide",
+                                        "Always On &Top",
+                                        "&Alarm...",
+                                        "  &Activate",
+                                        "  &Setup...",
+                                        "-",
+                                        "A&bout...",
+                                        "ZYN Zidovoziv (website)...",
+                                        "-",
+                                        "&Turn Off and Exit",
+                                        "E&xit"}));
+        QVERIFY(w.mnuDockTop->Checked());
+    }
+
+    void trayPressRaisesAndPopsTheMenu()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.show();
+        f.tray.pressRightButton(QPoint(100, 100));
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        w.PopupMenu->hide();
+    }
+
+    void rightReleaseOnAnyControlPopsTheMenu()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QWidget* target : QList<QWidget*>{w.StereoButton(5), static_cast<QWidget*>(w.LEDFreq),
+                                               static_cast<QWidget*>(w.ZYNPanel3)}) {
+            QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(3, 3));
+            QTRY_VERIFY(w.PopupMenu->isVisible());
+            w.PopupMenu->hide();
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

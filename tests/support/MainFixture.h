@@ -1,0 +1,75 @@
+#pragma once
+
+// A main window on fake services: the simulated card behind a recording bus, a fake clock,
+// settings in memory, fake metrics, input, tray, browser and dialogs. Nothing sleeps, nothing
+// touches the user's settings, no modal loop runs.
+
+#include "RecordingDialogs.h"
+#include "app/frm_Main.h"
+#include "platform/Clock.h"
+#include "platform/InputState.h"
+#include "platform/MemoryBacking.h"
+#include "platform/MemoryInfoFake.h"
+#include "platform/RecordingBus.h"
+#include "platform/SimulatedCard.h"
+#include "platform/SystemMetrics.h"
+#include "platform/TrayIconFake.h"
+#include "platform/UrlOpenerFake.h"
+
+#include <QString>
+#include <memory>
+
+class MainFixture
+{
+public:
+    static inline const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
+
+    explicit MainFixture(QList<double> stations = {88.3, 95.8, 101.1, 104.2, 107.3})
+        : card(std::move(stations)), services{
+                                         bus,
+                                         clock,
+                                         settings,
+                                         TAppBarServices{metrics, input, clock, nullptr},
+                                         tray,
+                                         url,
+                                         memory,
+                                         dialogs,
+                                         QStringLiteral("Drives the simulated card at port 0x30C"),
+                                         QStringLiteral("https://zyn.example.org/wavedeck/"),
+                                         false}
+    {
+        bus.attachCard(&card, 780);
+        bus.attachClock(&clock);
+        memory.setTotalPhysicalMemoryKB(16384000);
+    }
+
+    // Values in the store before the window starts.
+    void store(const QString& name, const TValue& value) { settings.key(kKey)[name] = value; }
+    TValue stored(const QString& name) const
+    {
+        return const_cast<platform::MemoryBacking&>(settings).key(kKey).value(name);
+    }
+    bool hasStored(const QString& name) const
+    {
+        return const_cast<platform::MemoryBacking&>(settings).key(kKey).contains(name);
+    }
+
+    TfrmMain& start()
+    {
+        form = std::make_unique<TfrmMain>(services);
+        return *form;
+    }
+
+    platform::FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(7, 30))};
+    platform::SimulatedCard card;
+    platform::RecordingBus bus;
+    platform::MemoryBacking settings;
+    platform::FakeSystemMetrics metrics;
+    platform::FakeInputState input;
+    platform::TrayIconFake tray;
+    platform::UrlOpenerFake url;
+    platform::MemoryInfoFake memory;
+    RecordingDialogs dialogs;
+    TMainServices services;
+    std::unique_ptr<TfrmMain> form;
+};
