@@ -1,5 +1,6 @@
 // WAVEDECK: a radio card's front panel on the desktop.
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Dialogs.h"
 #include "app/MainIcon.h"
 #include "app/frm_Main.h"
@@ -41,6 +42,19 @@ void say(const QString& line)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine command = ParseCommandLine(arguments, QStringLiteral(WAVEDECK_VERSION));
+    if (command.action == TCommandLine::Action::PrintAndExit) {
+        std::cout << command.output.toStdString();
+        return 0;
+    }
+    if (command.action == TCommandLine::Action::UsageError) {
+        std::cerr << command.output.toStdString();
+        return 2;
+    }
+
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("wavedeck"));
     TApplication::setApplicationDisplayName(QStringLiteral("WAVEDECK"));
