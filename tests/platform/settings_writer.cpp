@@ -1,5 +1,6 @@
 // Writes values through the real settings store, for the tests that run several writers at once.
-// Usage: settings_writer <configRoot> <namePrefix> <count>
+// Usage: settings_writer <configRoot> <namePrefix> <count> [first]
+// Writes the values first, first + 1, ... cycling through eight names <namePrefix>0..7.
 // Prints "ok N" after each completed write.
 #include "app/RegistryEnhanced.h"
 #include "platform/JsonFileBacking.h"
@@ -9,12 +10,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return 2;
+    if (argc != 4 && argc != 5) return 2;
     platform::JsonFileBacking backing(QString::fromLocal8Bit(argv[1]));
     TRegistryEnhanced reg(backing, QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK"));
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const int count = std::atoi(argv[3]);
-    for (int i = 0; i < count; ++i) {
+    const int first = argc == 5 ? std::atoi(argv[4]) : 0;
+    for (int i = first; i < first + count; ++i) {
         reg.WriteValue(prefix + QString::number(i % 8), TValue(qint32(i)));
         std::printf("ok %d\n", i);
         std::fflush(stdout);

@@ -253,8 +253,8 @@ private slots:
     {
         const QString writer = QCoreApplication::applicationDirPath() + "/settings_writer";
         QProcess a, b;
-        a.start(writer, {m_dir.path(), "A", "300"});
-        b.start(writer, {m_dir.path(), "B", "300"});
+        a.start(writer, {m_dir.path(), "A", "500"});
+        b.start(writer, {m_dir.path(), "B", "500"});
         QVERIFY(a.waitForFinished(60000));
         QVERIFY(b.waitForFinished(60000));
         QCOMPARE(a.exitCode(), 0);
@@ -262,7 +262,7 @@ private slots:
         const QJsonObject obj = fileObject(filePath());
         // Each writer cycles through eight names; the last value of each must be there.
         for (int i = 0; i < 8; ++i) {
-            const int last = 299 - ((299 - i) % 8);
+            const int last = 499 - ((499 - i) % 8);
             QCOMPARE(obj.value(QStringLiteral("A%1").arg(i)).toInt(-1), last);
             QCOMPARE(obj.value(QStringLiteral("B%1").arg(i)).toInt(-1), last);
         }
