@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Dialogs.h"
 #include "app/MainIcon.h"
+#include "app/TerminationSignals.h"
 #include "app/frm_Main.h"
 #include "platform/CardSelection.h"
 #include "platform/Clock.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv)
     QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &frmMain,
                      &TfrmMain::BringToFront);
     if (!instance->listen()) say(instance->errorString());
+    TTerminationSignals termination;
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &frmMain,
+                     &TfrmMain::close);
     frmMain.show();
     const int rc = app.exec();
     TApplication::setExceptionHandler({});

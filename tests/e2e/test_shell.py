@@ -69,6 +69,13 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(w.trace_lines()[-1], "out 0x30C 0x00")
         self.assertEqual(w.settings()["LastFreq"], "101.100")
 
+    def test_termination_signal_closes_the_ordinary_way(self):
+        w = self.start()
+        w.proc.terminate()
+        self.assertEqual(w.wait_exit(), 0)
+        self.assertEqual(w.settings()["LastFreq"], "101.100")
+        self.assertEqual(w.trace_lines()[-1], "out 0x30C 0xE8")
+
     def test_stored_address_and_frequency(self):
         cases = [
             ({"Addr": "524"}, "0x20C", WORD_101_1, "0xFF"),
