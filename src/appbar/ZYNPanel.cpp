@@ -14,40 +14,35 @@ TZYNPanel::TZYNPanel(QWidget* parent) : QFrame(parent)
 
 void TZYNPanel::setTransparent(bool transparent)
 {
-    if (transparent == FTransparent)
-        return;
+    if (transparent == FTransparent) return;
     FTransparent = transparent;
     FHoldingPress = false;
 }
 
 void TZYNPanel::setBevelInner(TPanelBevel bevel)
 {
-    if (bevel == FBevelInner)
-        return;
+    if (bevel == FBevelInner) return;
     FBevelInner = bevel;
     update();
 }
 
 void TZYNPanel::setBevelOuter(TPanelBevel bevel)
 {
-    if (bevel == FBevelOuter)
-        return;
+    if (bevel == FBevelOuter) return;
     FBevelOuter = bevel;
     update();
 }
 
 void TZYNPanel::setColor(TColor color)
 {
-    if (color == FColor)
-        return;
+    if (color == FColor) return;
     FColor = color;
     update();
 }
 
 int TZYNPanel::HitTest(QPoint panelPos) const
 {
-    if (!FTransparent)
-        return HTCLIENT;
+    if (!FTransparent) return HTCLIENT;
     // Later children lie on top, as the widget stack paints them.
     const QObjectList& kids = children();
     for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
@@ -55,8 +50,7 @@ int TZYNPanel::HitTest(QPoint panelPos) const
         if (!child || child->isWindow() || !child->isVisible() || !child->isEnabled() ||
             child->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
-        if (child->geometry().contains(panelPos))
-            return HTCLIENT;
+        if (child->geometry().contains(panelPos)) return HTCLIENT;
     }
     return HTTRANSPARENT;
 }
@@ -69,8 +63,7 @@ void TZYNPanel::paintEvent(QPaintEvent*)
     const QColor shadow = ColorToQColor(clBtnShadow);
     const QColor highlight = ColorToQColor(clBtnHighlight);
     for (TPanelBevel bevel : {FBevelOuter, FBevelInner}) {
-        if (bevel == TPanelBevel::bvNone)
-            continue;
+        if (bevel == TPanelBevel::bvNone) continue;
         if (bevel == TPanelBevel::bvLowered)
             paint::Frame3D(p, r, shadow, highlight);
         else
@@ -91,8 +84,7 @@ void TZYNPanel::mousePressEvent(QMouseEvent* event)
 {
     // Reaching here means the press is on the panel itself or a child passed it on; either
     // way the window beneath must not see it unless the spot is empty.
-    if (event->buttons() == event->button())
-        FHoldingPress = HitTest(ClientPos(event)) == HTCLIENT;
+    if (event->buttons() == event->button()) FHoldingPress = HitTest(ClientPos(event)) == HTCLIENT;
     route(event);
 }
 
@@ -109,14 +101,12 @@ void TZYNPanel::mouseMoveEvent(QMouseEvent* event)
 void TZYNPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     route(event);
-    if (event->buttons() == Qt::NoButton)
-        FHoldingPress = false;
+    if (event->buttons() == Qt::NoButton) FHoldingPress = false;
 }
 
 void TZYNPanel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         update();
     QFrame::changeEvent(event);
 }

@@ -2,26 +2,27 @@
 
 #include <QGuiApplication>
 
-namespace {
+namespace
+{
 
 // Which palette entry stands for each system colour index of the platform.
 bool SystemRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& role)
 {
     group = QPalette::Active;
     switch (index) {
-    case 0: // scroll bar
+    case 0:  // scroll bar
     case 15: // button face
-    case 4: // menu
+    case 4:  // menu
     case 10: // active border
     case 11: // inactive border
         role = QPalette::Button;
         return true;
-    case 1: // desktop
+    case 1:  // desktop
     case 12: // application workspace
     case 16: // button shadow
         role = QPalette::Dark;
         return true;
-    case 2: // active caption
+    case 2:  // active caption
     case 13: // highlight
         role = QPalette::Highlight;
         return true;
@@ -32,7 +33,7 @@ bool SystemRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& rol
     case 5: // window
         role = QPalette::Base;
         return true;
-    case 6: // window frame
+    case 6:  // window frame
     case 21: // dark 3-D shadow
         role = QPalette::Shadow;
         return true;
@@ -40,7 +41,7 @@ bool SystemRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& rol
     case 8: // window text
         role = QPalette::WindowText;
         return true;
-    case 9: // caption text
+    case 9:  // caption text
     case 14: // highlight text
         role = QPalette::HighlightedText;
         return true;
@@ -76,12 +77,10 @@ bool SystemRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& rol
 
 TColor ColorToRGB(TColor c)
 {
-    if ((c & clSystemColor) == 0)
-        return c;
+    if ((c & clSystemColor) == 0) return c;
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
-    if (!SystemRole(int(c & 0xFF), group, role))
-        return clBlack;
+    if (!SystemRole(int(c & 0xFF), group, role)) return clBlack;
     return QColorToColor(QGuiApplication::palette().color(group, role));
 }
 

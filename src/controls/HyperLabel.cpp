@@ -5,7 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 // A clock face at three o'clock on a 13 x 13 grid, with two bells on top and two feet so that it
 // reads as an alarm clock even this small.
@@ -37,21 +38,18 @@ THyperLabel::THyperLabel(QWidget* parent) : QWidget(parent)
 void THyperLabel::setColorEnter(TColor color)
 {
     FColorEnter = color;
-    if (FMouseInside)
-        setFontColor(color);
+    if (FMouseInside) setFontColor(color);
 }
 
 void THyperLabel::setColorLeave(TColor color)
 {
     FColorLeave = color;
-    if (!FMouseInside)
-        setFontColor(color);
+    if (!FMouseInside) setFontColor(color);
 }
 
 void THyperLabel::setFontColor(TColor color)
 {
-    if (color == FFontColor)
-        return;
+    if (color == FFontColor) return;
     FFontColor = color;
     update();
 }
@@ -64,8 +62,7 @@ void THyperLabel::paintEvent(QPaintEvent*)
     const int top = (height() - FaceSize) / 2;
     for (int y = 0; y < FaceSize; ++y) {
         for (int x = 0; x < FaceSize; ++x) {
-            if (ClockFace[y][x] == '#')
-                p.fillRect(left + x, top + y, 1, 1, ink);
+            if (ClockFace[y][x] == '#') p.fillRect(left + x, top + y, 1, 1, ink);
         }
     }
 }
@@ -86,8 +83,7 @@ void THyperLabel::leaveEvent(QEvent* event)
 
 void THyperLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        FClickPending = true;
+    if (event->button() == Qt::LeftButton) FClickPending = true;
 }
 
 void THyperLabel::mouseDoubleClickEvent(QMouseEvent*)
@@ -97,9 +93,7 @@ void THyperLabel::mouseDoubleClickEvent(QMouseEvent*)
 
 void THyperLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !FClickPending)
-        return;
+    if (event->button() != Qt::LeftButton || !FClickPending) return;
     FClickPending = false;
-    if (rect().contains(ClientPos(event)))
-        emit OnClick();
+    if (rect().contains(ClientPos(event))) emit OnClick();
 }

@@ -20,8 +20,7 @@ void TLCDLabel::setCaption(const QString& caption)
         qWarning("TLCDLabel: caption cut to %d characters", MaxCaption);
         text.truncate(MaxCaption);
     }
-    if (text == FCaption)
-        return;
+    if (text == FCaption) return;
     const QList<int> changed = lcd::ChangedCells(FCaption, text, FTextLength);
     FCaption = text;
     const lcd::Layout layout(FTextLength, FPixelSpacing);
@@ -31,16 +30,14 @@ void TLCDLabel::setCaption(const QString& caption)
 
 void TLCDLabel::setPixelOn(TColor color)
 {
-    if (color == FPixelOn)
-        return;
+    if (color == FPixelOn) return;
     FPixelOn = color;
     update();
 }
 
 void TLCDLabel::setPixelOff(TColor color)
 {
-    if (color == FPixelOff)
-        return;
+    if (color == FPixelOff) return;
     FPixelOff = color;
     update();
 }
@@ -51,8 +48,7 @@ void TLCDLabel::setTextLength(int cells)
         qWarning("TLCDLabel: %d character cells raised to 1", cells);
         cells = 1;
     }
-    if (cells == FTextLength)
-        return;
+    if (cells == FTextLength) return;
     FTextLength = cells;
     applySize();
     update();
@@ -64,8 +60,7 @@ void TLCDLabel::setPixelSpacing(int spacing)
         qWarning("TLCDLabel: dot spacing %d clamped to 0..1", spacing);
         spacing = qBound(0, spacing, 1);
     }
-    if (spacing == FPixelSpacing)
-        return;
+    if (spacing == FPixelSpacing) return;
     FPixelSpacing = spacing;
     applySize();
     update();
@@ -86,8 +81,7 @@ void TLCDLabel::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.fillRect(event->rect(), Qt::black);
     for (int cell = 0; cell < FTextLength; ++cell) {
-        if (!event->region().intersects(layout.cellRect(cell)))
-            continue;
+        if (!event->region().intersects(layout.cellRect(cell))) continue;
         const lcd::Glyph& glyph = lcd::GlyphOf(cells.at(cell));
         for (int row = 0; row < lcd::GlyphRows; ++row) {
             for (int column = 0; column < lcd::GlyphColumns; ++column) {
@@ -101,8 +95,7 @@ void TLCDLabel::paintEvent(QPaintEvent* event)
 
 void TLCDLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        FClickPending = true;
+    if (event->button() == Qt::LeftButton) FClickPending = true;
     emit OnMouseDown(event->button(), event->modifiers(), ClientPos(event));
 }
 
@@ -114,9 +107,7 @@ void TLCDLabel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TLCDLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !FClickPending)
-        return;
+    if (event->button() != Qt::LeftButton || !FClickPending) return;
     FClickPending = false;
-    if (rect().contains(ClientPos(event)))
-        emit OnClick();
+    if (rect().contains(ClientPos(event))) emit OnClick();
 }

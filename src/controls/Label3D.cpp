@@ -6,7 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 QFont CaptionFont()
 {
@@ -27,8 +28,7 @@ TLabel3D::TLabel3D(const QString& caption, QWidget* parent) : QWidget(parent), F
 
 void TLabel3D::setCaption(const QString& caption)
 {
-    if (caption == FCaption)
-        return;
+    if (caption == FCaption) return;
     FCaption = caption;
     resize(sizeHint());
     update();
@@ -54,7 +54,6 @@ void TLabel3D::paintEvent(QPaintEvent*)
 
 void TLabel3D::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
-        resize(sizeHint());
+    if (event->type() == QEvent::FontChange) resize(sizeHint());
     QWidget::changeEvent(event);
 }

@@ -1,8 +1,10 @@
 #include "controls/LcdFont.h"
 
-namespace lcd {
+namespace lcd
+{
 
-namespace {
+namespace
+{
 
 constexpr char32_t FirstPrintable = 32;
 constexpr char32_t LastPrintable = 126;
@@ -112,15 +114,13 @@ constexpr std::array<Glyph, LastPrintable - FirstPrintable + 1> Font = {{
 const Glyph& GlyphOf(QChar c)
 {
     const char32_t code = c.unicode();
-    if (code < FirstPrintable || code > LastPrintable)
-        return UnknownGlyph;
+    if (code < FirstPrintable || code > LastPrintable) return UnknownGlyph;
     return Font[code - FirstPrintable];
 }
 
 bool DotLit(const Glyph& glyph, int column, int row)
 {
-    if (column < 0 || column >= GlyphColumns || row < 0 || row >= GlyphRows)
-        return false;
+    if (column < 0 || column >= GlyphColumns || row < 0 || row >= GlyphRows) return false;
     return (glyph[row] >> (GlyphColumns - 1 - column)) & 1;
 }
 
@@ -140,8 +140,7 @@ QSize Layout::size() const
 QRect Layout::cellRect(int cell) const
 {
     const QSize size = cellSize();
-    return QRect(QPoint(BorderSpace + 1 + cell * (size.width() + CellGap), BorderSpace + 1),
-                 size);
+    return QRect(QPoint(BorderSpace + 1 + cell * (size.width() + CellGap), BorderSpace + 1), size);
 }
 
 QPoint Layout::dotPos(int cell, int column, int row) const
@@ -161,8 +160,7 @@ QList<int> ChangedCells(const QString& before, const QString& after, int cells)
     const QString b = CellText(after, cells);
     QList<int> changed;
     for (int i = 0; i < cells; ++i) {
-        if (&GlyphOf(a.at(i)) != &GlyphOf(b.at(i)))
-            changed.append(i);
+        if (&GlyphOf(a.at(i)) != &GlyphOf(b.at(i))) changed.append(i);
     }
     return changed;
 }

@@ -10,7 +10,8 @@
 
 // The dot-matrix font and the geometry of a read-out, kept apart from painting so both can be
 // checked without a window.
-namespace lcd {
+namespace lcd
+{
 
 constexpr int GlyphColumns = 5;
 constexpr int GlyphRows = 7;

@@ -5,18 +5,17 @@
 #include <QRect>
 
 // Drawing shared by the self-painted controls; inclusive pixel runs throughout.
-namespace paint {
+namespace paint
+{
 
 inline void Row(QPainter& p, int y, int x0, int x1, const QColor& c)
 {
-    if (x1 >= x0)
-        p.fillRect(x0, y, x1 - x0 + 1, 1, c);
+    if (x1 >= x0) p.fillRect(x0, y, x1 - x0 + 1, 1, c);
 }
 
 inline void Column(QPainter& p, int x, int y0, int y1, const QColor& c)
 {
-    if (y1 >= y0)
-        p.fillRect(x, y0, 1, y1 - y0 + 1, c);
+    if (y1 >= y0) p.fillRect(x, y0, 1, y1 - y0 + 1, c);
 }
 
 // A one-pixel bevel along r's edges: top row and left column in topLeft, right column and bottom

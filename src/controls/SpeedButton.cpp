@@ -7,10 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+#include <utility>
+
+namespace
+{
 
 // 16 x 16 pictures in the spirit of the era's 16-colour toolbar bitmaps.
-// k black, g dark grey, w white, y yellow, r red, m maroon, '.' transparent.
+// k black, g dark grey, w white, r red, '.' transparent.
 constexpr const char* SpeakerPicture[] = {
     "................", //
     "......kk........", //
@@ -58,12 +61,8 @@ QColor PictureColor(char c)
         return QColor(128, 128, 128);
     case 'w':
         return Qt::white;
-    case 'y':
-        return QColor(255, 255, 0);
     case 'r':
         return QColor(255, 0, 0);
-    case 'm':
-        return QColor(128, 0, 0);
     default:
         return QColor();
     }
@@ -93,28 +92,22 @@ void TSpeedButton::paintEvent(QPaintEvent*)
 
     const char* const* picture = FGlyph == TGlyphKind::Speaker ? SpeakerPicture : PowerPicture;
     const QPoint origin((width() - 16) / 2 + (down ? 1 : 0), (height() - 16) / 2 + (down ? 1 : 0));
+    if (isEnabled()) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (const QColor c = PictureColor(picture[y][x]); c.isValid())
+                    p.fillRect(origin.x() + x, origin.y() + y, 1, 1, c);
+        return;
+    }
+    // Greyed out as the platform does it: everything but the white parts, in shadow over a
+    // highlight copy one pixel right and down.
     const QColor highlight = ColorToQColor(clBtnHighlight);
     const QColor shadow = ColorToQColor(clBtnShadow);
-    // Disabled: the picture's outline embossed, as the platform greys out glyphs.
-    for (int pass = isEnabled() ? 1 : 0; pass < 2; ++pass) {
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) {
-                const QColor c = PictureColor(picture[y][x]);
-                if (!c.isValid())
-                    continue;
-                QColor ink = c;
-                QPoint at = origin + QPoint(x, y);
-                if (!isEnabled()) {
-                    if (c != Qt::black && c != QColor(128, 128, 128) && c != QColor(255, 0, 0))
-                        continue;
-                    ink = pass == 0 ? highlight : shadow;
-                    if (pass == 0)
-                        at += QPoint(1, 1);
-                }
-                p.fillRect(at.x(), at.y(), 1, 1, ink);
-            }
-        }
-    }
+    for (const auto& [offset, ink] : {std::pair{QPoint(1, 1), highlight}, {QPoint(0, 0), shadow}})
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (picture[y][x] != '.' && picture[y][x] != 'w')
+                    p.fillRect(origin.x() + offset.x() + x, origin.y() + offset.y() + y, 1, 1, ink);
 }
 
 void TSpeedButton::enterEvent(QEnterEvent* event)
@@ -133,8 +126,7 @@ void TSpeedButton::leaveEvent(QEvent* event)
 
 void TSpeedButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     FHeld = true;
     FHeldInside = true;
     repaint();
@@ -142,25 +134,21 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event)
 
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!FHeld)
-        return;
+    if (!FHeld) return;
     const bool inside = rect().contains(ClientPos(event));
-    if (inside == FHeldInside)
-        return;
+    if (inside == FHeldInside) return;
     FHeldInside = inside;
     repaint();
 }
 
 void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !FHeld)
-        return;
+    if (event->button() != Qt::LeftButton || !FHeld) return;
     const bool inside = rect().contains(ClientPos(event));
     FHeld = false;
     FHeldInside = false;
     repaint();
-    if (inside)
-        Click();
+    if (inside) Click();
 }
 
 void TSpeedButton::changeEvent(QEvent* event)

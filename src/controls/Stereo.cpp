@@ -1,14 +1,14 @@
 #include "controls/Stereo.h"
 
 #include "controls/Mouse_p.h"
-
 #include "controls/Paint_p.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 constexpr int MaxCaptionDrawn = 255;
 
@@ -16,15 +16,12 @@ constexpr int MaxCaptionDrawn = 255;
 QChar AcceleratorOf(const QString& caption)
 {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) != u'&')
-            continue;
-        if (caption.at(i + 1) != u'&')
-            return caption.at(i + 1);
+        if (caption.at(i) != u'&') continue;
+        if (caption.at(i + 1) != u'&') return caption.at(i + 1);
         ++i;
     }
     return QChar();
 }
-
 
 } // namespace
 
@@ -38,14 +35,12 @@ TStereoButton::TStereoButton(QWidget* parent) : QWidget(parent)
 
 TStereoButton::~TStereoButton()
 {
-    if (FWatchedWindow)
-        FWatchedWindow->removeEventFilter(this);
+    if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
 }
 
 void TStereoButton::setBorder(int border)
 {
-    if (border == FBorder)
-        return;
+    if (border == FBorder) return;
     FBorder = border;
     repaint();
 }
@@ -71,16 +66,14 @@ void TStereoButton::SetLampColor(int index, TColor color)
 
 void TStereoButton::setIsOn(bool on)
 {
-    if (on == FIsOn)
-        return;
+    if (on == FIsOn) return;
     FIsOn = on;
     repaint();
 }
 
 void TStereoButton::setCaption(const QString& caption)
 {
-    if (caption == FCaption)
-        return;
+    if (caption == FCaption) return;
     FCaption = caption;
     update();
 }
@@ -106,8 +99,7 @@ void TStereoButton::Click()
 bool TStereoButton::DialogChar(QChar ch)
 {
     const QChar accel = AcceleratorOf(FCaption);
-    if (accel.isNull() || !isEnabled() || accel.toUpper() != ch.toUpper())
-        return false;
+    if (accel.isNull() || !isEnabled() || accel.toUpper() != ch.toUpper()) return false;
     Click();
     return true;
 }
@@ -147,11 +139,9 @@ void TStereoButton::paintEvent(QPaintEvent*)
     paint::Column(p, R, T + 1, Bot, highlight);
 
     const QColor fill = isEnabled() ? ColorToQColor(FLampColors[FIsOn ? 1 : 0]) : face;
-    if (R - L >= 2 && Bot - T >= 2)
-        p.fillRect(L + 1, T + 1, R - L - 1, Bot - T - 1, fill);
+    if (R - L >= 2 && Bot - T >= 2) p.fillRect(L + 1, T + 1, R - L - 1, Bot - T - 1, fill);
 
-    if (FCaption.isEmpty())
-        return;
+    if (FCaption.isEmpty()) return;
     const int stripTop = Bot + (down ? 1 : 0);
     const QRect strip(0, stripTop, W, H + (down ? 1 : 0) - stripTop);
     const QString text = FCaption.left(MaxCaptionDrawn);
@@ -175,8 +165,7 @@ void TStereoButton::paintEvent(QPaintEvent*)
 void TStereoButton::press(QMouseEvent* event, bool doubleClick)
 {
     emit OnMouseDown(event->button(), event->modifiers(), doubleClick, ClientPos(event));
-    if (event->button() != Qt::LeftButton || !isEnabled())
-        return;
+    if (event->button() != Qt::LeftButton || !isEnabled()) return;
     FClickPending = !doubleClick;
     setPressState(TButtonState::bsDown);
     FPressHeld = true;
@@ -196,8 +185,7 @@ void TStereoButton::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = ClientPos(event);
     emit OnMouseMove(event->buttons(), event->modifiers(), pos);
-    if (!FPressHeld)
-        return;
+    if (!FPressHeld) return;
     setPressState(rect().contains(pos) ? TButtonState::bsDown : TButtonState::bsUp);
 }
 
@@ -206,12 +194,10 @@ void TStereoButton::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = ClientPos(event);
     if (event->button() == Qt::LeftButton && FClickPending) {
         FClickPending = false;
-        if (rect().contains(pos))
-            Click();
+        if (rect().contains(pos)) Click();
     }
     emit OnMouseUp(event->button(), event->modifiers(), pos);
-    if (!FPressHeld)
-        return;
+    if (!FPressHeld) return;
     FPressHeld = false;
     FPressState = TButtonState::bsUp;
     repaint();
@@ -219,8 +205,7 @@ void TStereoButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TStereoButton::setPressState(TButtonState state)
 {
-    if (state == FPressState)
-        return;
+    if (state == FPressState) return;
     FPressState = state;
     repaint();
 }
@@ -252,8 +237,7 @@ void TStereoButton::changeEvent(QEvent* event)
 bool TStereoButton::event(QEvent* event)
 {
     // The top-level window is known for sure only once the widget is placed and shown.
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        watchWindow();
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchWindow();
     return QWidget::event(event);
 }
 
@@ -273,13 +257,9 @@ bool TStereoButton::eventFilter(QObject* watched, QEvent* event)
 void TStereoButton::watchWindow()
 {
     QWidget* top = window();
-    if (top == this)
-        top = nullptr;
-    if (top == FWatchedWindow)
-        return;
-    if (FWatchedWindow)
-        FWatchedWindow->removeEventFilter(this);
+    if (top == this) top = nullptr;
+    if (top == FWatchedWindow) return;
+    if (FWatchedWindow) FWatchedWindow->removeEventFilter(this);
     FWatchedWindow = top;
-    if (FWatchedWindow)
-        FWatchedWindow->installEventFilter(this);
+    if (FWatchedWindow) FWatchedWindow->installEventFilter(this);
 }

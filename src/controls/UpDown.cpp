@@ -18,8 +18,7 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent), FRepeatTimer(new QTimer(thi
 
 void TUpDown::setOrientation(TUDOrientation orientation)
 {
-    if (orientation == FOrientation)
-        return;
+    if (orientation == FOrientation) return;
     FOrientation = orientation;
     update();
 }
@@ -27,16 +26,14 @@ void TUpDown::setOrientation(TUDOrientation orientation)
 void TUpDown::setMin(int min)
 {
     FMin = min;
-    if (FMax < FMin)
-        FMax = FMin;
+    if (FMax < FMin) FMax = FMin;
     FPosition = qBound(FMin, FPosition, FMax);
 }
 
 void TUpDown::setMax(int max)
 {
     FMax = max;
-    if (FMin > FMax)
-        FMin = FMax;
+    if (FMin > FMax) FMin = FMax;
     FPosition = qBound(FMin, FPosition, FMax);
 }
 
@@ -49,12 +46,10 @@ void TUpDown::ClickButton(TUDBtnType which)
 {
     bool allow = true;
     emit OnChanging(allow);
-    if (!allow)
-        return;
+    if (!allow) return;
     int position = FPosition + (which == TUDBtnType::btNext ? 1 : -1);
     if (position > FMax || position < FMin) {
-        if (!FWrap)
-            return;
+        if (!FWrap) return;
         position = position > FMax ? FMin : FMax;
     }
     FPosition = position;
@@ -112,14 +107,12 @@ void TUpDown::drawButton(QPainter& p, TUDBtnType which, bool down) const
         direction = next ? paint::Direction::Up : paint::Direction::Down;
         base = qMin(7, (r.width() - 6) | 1);
     }
-    if (base < 1)
-        return;
+    if (base < 1) return;
     QPoint centre(r.left() + (r.width() - 1) / 2, r.top() + (r.height() - 1) / 2);
-    if (down)
-        centre += QPoint(1, 1);
+    if (down) centre += QPoint(1, 1);
     if (isEnabled()) {
-        paint::Arrow(p, centre, direction, base, palette().color(QPalette::Active,
-                                                                 QPalette::ButtonText));
+        paint::Arrow(p, centre, direction, base,
+                     palette().color(QPalette::Active, QPalette::ButtonText));
     } else {
         paint::Arrow(p, centre + QPoint(1, 1), direction, base, ColorToQColor(clBtnHighlight));
         paint::Arrow(p, centre, direction, base, shadow);
@@ -136,8 +129,7 @@ void TUpDown::paintEvent(QPaintEvent*)
 void TUpDown::mousePressEvent(QMouseEvent* event)
 {
     TUDBtnType which;
-    if (event->button() != Qt::LeftButton || FHeld || !ButtonAt(ClientPos(event), which))
-        return;
+    if (event->button() != Qt::LeftButton || FHeld || !ButtonAt(ClientPos(event), which)) return;
     FHeld = true;
     FHeldButton = which;
     FHeldShown = true;
@@ -148,26 +140,22 @@ void TUpDown::mousePressEvent(QMouseEvent* event)
 
 void TUpDown::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!FHeld)
-        return;
+    if (!FHeld) return;
     const bool shown = ButtonRect(FHeldButton).contains(ClientPos(event));
-    if (shown == FHeldShown)
-        return;
+    if (shown == FHeldShown) return;
     FHeldShown = shown;
     repaint();
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && FHeld)
-        endPress();
+    if (event->button() == Qt::LeftButton && FHeld) endPress();
 }
 
 void TUpDown::repeat()
 {
     FRepeatTimer->setInterval(RepeatIntervalMs);
-    if (FHeld && FHeldShown)
-        ClickButton(FHeldButton);
+    if (FHeld && FHeldShown) ClickButton(FHeldButton);
 }
 
 void TUpDown::endPress()
@@ -181,8 +169,7 @@ void TUpDown::changeEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::EnabledChange:
-        if (!isEnabled() && FHeld)
-            endPress();
+        if (!isEnabled() && FHeld) endPress();
         update();
         break;
     case QEvent::PaletteChange:

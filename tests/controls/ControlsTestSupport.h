@@ -15,28 +15,44 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Every system colour the controls use has its own value, so that a mix-up shows in pixels.
 inline QPalette TestPalette()
 {
     QPalette p = ClassicPalette();
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0));           // window frame
-    p.setColor(QPalette::Button, QColor(192, 192, 192));     // button face
-    p.setColor(QPalette::Dark, QColor(128, 128, 128));       // button shadow
-    p.setColor(QPalette::Light, QColor(255, 255, 255));      // button highlight
-    p.setColor(QPalette::Midlight, QColor(224, 224, 224));   // 3-D light
-    p.setColor(QPalette::WindowText, QColor(16, 0, 64));     // text
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0));         // window frame
+    p.setColor(QPalette::Button, QColor(192, 192, 192));   // button face
+    p.setColor(QPalette::Dark, QColor(128, 128, 128));     // button shadow
+    p.setColor(QPalette::Light, QColor(255, 255, 255));    // button highlight
+    p.setColor(QPalette::Midlight, QColor(224, 224, 224)); // 3-D light
+    p.setColor(QPalette::WindowText, QColor(16, 0, 64));   // text
     p.setColor(QPalette::ButtonText, QColor(0, 0, 0));
     p.setColor(QPalette::Window, QColor(192, 192, 192));
     return p;
 }
 
-inline QColor Frame() { return QColor(0, 0, 0); }
-inline QColor Face() { return QColor(192, 192, 192); }
-inline QColor Shadow() { return QColor(128, 128, 128); }
-inline QColor Highlight() { return QColor(255, 255, 255); }
-inline QColor Text() { return QColor(16, 0, 64); }
+inline QColor Frame()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor Face()
+{
+    return QColor(192, 192, 192);
+}
+inline QColor Shadow()
+{
+    return QColor(128, 128, 128);
+}
+inline QColor Highlight()
+{
+    return QColor(255, 255, 255);
+}
+inline QColor Text()
+{
+    return QColor(16, 0, 64);
+}
 
 inline QImage Render(QWidget* w)
 {
@@ -55,8 +71,7 @@ class Mouse
 public:
     explicit Mouse(QWidget* target) : m_target(target) {}
 
-    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers mods = {})
+    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
         QTest::mousePress(window(), button, mods, toWindow(pos));
     }
@@ -70,7 +85,10 @@ public:
         QTest::mouseClick(window(), button, {}, toWindow(pos));
     }
     // Press, release, press, release at one moment: the window system makes it a double click.
-    void doubleClick(QPoint pos) { QTest::mouseDClick(window(), Qt::LeftButton, {}, toWindow(pos)); }
+    void doubleClick(QPoint pos)
+    {
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, toWindow(pos));
+    }
     void move(QPoint pos) { QTest::mouseMove(window(), toWindow(pos)); }
 
 private:

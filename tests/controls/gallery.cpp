@@ -18,7 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 constexpr TColor Dark(TColor c)
 {
@@ -99,8 +100,7 @@ QWidget* Strip(TColor lit, bool stereo, bool muted, bool alarm, QWidget* parent)
     }
     Indicator(QStringLiteral("St"), 12, stereo ? lit : dark, QRect(157, 6, 11, 15), display);
     Indicator(QStringLiteral("Scan"), 12, dark, QRect(142, 22, 28, 15), display);
-    Indicator(QStringLiteral("Mute"), 11, clRed, QRect(183, 5, 23, 14), display)
-        ->setVisible(muted);
+    Indicator(QStringLiteral("Mute"), 11, clRed, QRect(183, 5, 23, 14), display)->setVisible(muted);
     auto* alarmClock = new THyperLabel(display);
     alarmClock->setGeometry(141, 6, 13, 16);
     alarmClock->setColorLeave(alarm ? lit : dark);
@@ -148,21 +148,26 @@ QWidget* States(QWidget* parent)
         b->SetLampColor(1, clLime);
         b->SetLampColor(0, Dark(clLime));
         place(b, 14);
-        if (i >= 2)
-            Press(b, QPoint(5, 5));
+        if (i >= 2) Press(b, QPoint(5, 5));
     }
     // A wider border than the panel's leaves room for a readable caption strip.
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(10);
+    small.setStyleStrategy(QFont::NoAntialias);
     auto* big = new TStereoButton(row);
+    big->setFont(small);
     big->setBorder(11);
     big->setCaption(QStringLiteral("&Preset"));
     place(big);
     auto* bigOn = new TStereoButton(row);
+    bigOn->setFont(small);
     bigOn->setBorder(11);
     bigOn->setCaption(QStringLiteral("&Preset"));
     bigOn->setIsOn(true);
     place(bigOn);
     Press(bigOn, QPoint(10, 10));
     auto* disabled = new TStereoButton(row);
+    disabled->setFont(small);
     disabled->setBorder(11);
     disabled->setCaption(QStringLiteral("&Preset"));
     disabled->setIsOn(true);
@@ -213,6 +218,7 @@ QWidget* States(QWidget* parent)
     all->setPixelOff(Dark(clLime));
     all->setCaption(QStringLiteral("AZaz!?@#&~"));
     all->move(2, 22);
+    row->resize(backing->geometry().right() + 5, 44);
     return row;
 }
 
@@ -220,8 +226,8 @@ QWidget* States(QWidget* parent)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc < 2) {
         qWarning("usage: controls_gallery <out.png>");
@@ -238,9 +244,11 @@ int main(int argc, char** argv)
     Strip(clBlue, true, false, true, &sheet)->move(4, 4);
     Strip(clLime, false, true, false, &sheet)->move(4, 49);
     Strip(0x0080FF, true, false, false, &sheet)->move(4, 94);
+    QWidget* states = States(&sheet);
+    states->move(4, 139);
+    sheet.resize(qMax(sheet.width(), states->width() + 8), sheet.height());
     for (QWidget* w : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->setPalette(QApplication::palette());
-    States(&sheet)->move(4, 139);
 
     const QImage real = sheet.grab().toImage();
     const QImage big = real.scaled(real.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -3,7 +3,8 @@
 #include <QSet>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QList<QPoint> LitDots(QChar c)
 {
@@ -11,8 +12,7 @@ QList<QPoint> LitDots(QChar c)
     const lcd::Glyph& g = lcd::GlyphOf(c);
     for (int row = 0; row < lcd::GlyphRows; ++row)
         for (int column = 0; column < lcd::GlyphColumns; ++column)
-            if (lcd::DotLit(g, column, row))
-                dots.append(QPoint(column, row));
+            if (lcd::DotLit(g, column, row)) dots.append(QPoint(column, row));
     return dots;
 }
 
@@ -89,10 +89,10 @@ private slots:
 
         QTest::newRow("clock 11 cells spaced") << 11 << 1 << QSize(123, 17) << QRect(2, 2, 9, 13)
                                                << QRect(112, 2, 9, 13) << QPoint(120, 14);
-        QTest::newRow("step 5 cells packed") << 5 << 0 << QSize(37, 11) << QRect(2, 2, 5, 7)
-                                             << QRect(30, 2, 5, 7) << QPoint(34, 8);
-        QTest::newRow("one cell packed") << 1 << 0 << QSize(9, 11) << QRect(2, 2, 5, 7)
-                                         << QRect(2, 2, 5, 7) << QPoint(6, 8);
+        QTest::newRow("step 5 cells packed")
+            << 5 << 0 << QSize(37, 11) << QRect(2, 2, 5, 7) << QRect(30, 2, 5, 7) << QPoint(34, 8);
+        QTest::newRow("one cell packed")
+            << 1 << 0 << QSize(9, 11) << QRect(2, 2, 5, 7) << QRect(2, 2, 5, 7) << QPoint(6, 8);
         QTest::newRow("8 cells spaced") << 8 << 1 << QSize(90, 17) << QRect(2, 2, 9, 13)
                                         << QRect(79, 2, 9, 13) << QPoint(87, 14);
     }
@@ -142,12 +142,18 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QList<int>>("changed");
-        QTest::newRow("one minute") << "12:05 PM" << "12:06 PM" << QList<int>{4};
-        QTest::newRow("hour rolls over") << "12:59 PM" << "01:00 PM" << QList<int>{0, 1, 3, 4};
-        QTest::newRow("below 100 MHz") << "101.100" << " 88.700" << QList<int>{0, 1, 2, 4};
-        QTest::newRow("trailing blank shows nothing new") << "0.100" << "0.100 " << QList<int>{};
-        QTest::newRow("beyond the last cell") << "0.100" << "0.1007" << QList<int>{};
-        QTest::newRow("shorter text blanks its tail") << "108.000" << "108.0" << QList<int>{5, 6};
+        QTest::newRow("one minute") << "12:05 PM"
+                                    << "12:06 PM" << QList<int>{4};
+        QTest::newRow("hour rolls over") << "12:59 PM"
+                                         << "01:00 PM" << QList<int>{0, 1, 3, 4};
+        QTest::newRow("below 100 MHz") << "101.100"
+                                       << " 88.700" << QList<int>{0, 1, 2, 4};
+        QTest::newRow("trailing blank shows nothing new") << "0.100"
+                                                          << "0.100 " << QList<int>{};
+        QTest::newRow("beyond the last cell") << "0.100"
+                                              << "0.1007" << QList<int>{};
+        QTest::newRow("shorter text blanks its tail") << "108.000"
+                                                      << "108.0" << QList<int>{5, 6};
         QTest::newRow("two unknown characters look alike")
             << QStringLiteral("a\u00e9") << QStringLiteral("a\u00e8") << QList<int>{};
     }

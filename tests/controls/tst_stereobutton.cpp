@@ -6,7 +6,8 @@
 
 using namespace testsupport;
 
-namespace {
+namespace
+{
 
 const QColor Lime(0, 255, 0);
 const QColor Maroon(128, 0, 0);
@@ -28,12 +29,10 @@ public:
         // Hover moves (no button held) do not touch the press machine and are left out.
         connect(this, &TStereoButton::OnMouseMove,
                 [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint) {
-                    if (buttons != Qt::NoButton)
-                        m_log->append(QStringLiteral("move"));
+                    if (buttons != Qt::NoButton) m_log->append(QStringLiteral("move"));
                 });
-        connect(this, &TStereoButton::OnClick, [this] {
-            m_log->append(QStringLiteral("click ") + (IsOn() ? "on" : "off"));
-        });
+        connect(this, &TStereoButton::OnClick,
+                [this] { m_log->append(QStringLiteral("click ") + (IsOn() ? "on" : "off")); });
     }
 
 protected:
@@ -56,24 +55,17 @@ QColor ExpectedPixel(int x, int y, int w, int h, bool down, bool enabled, const 
                      const QRect& frame)
 {
     if (frame.contains(x, y)) {
-        if (y == frame.top())
-            return Shadow();
-        if (y == frame.bottom())
-            return Highlight();
-        if (x == frame.left())
-            return Shadow();
-        if (x == frame.right())
-            return Highlight();
+        if (y == frame.top()) return Shadow();
+        if (y == frame.bottom()) return Highlight();
+        if (x == frame.left()) return Shadow();
+        if (x == frame.right()) return Highlight();
         return enabled ? lamp : Face();
     }
-    if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-        return Frame();
+    if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return Frame();
     const QColor top = down ? Shadow() : Highlight();
     const QColor bottom = down ? Highlight() : Shadow();
-    if (y == 1 || (y == 2 && x >= 2 && x <= w - 3))
-        return top;
-    if (y == h - 2 || (!down && y == h - 3 && x >= 2 && x <= w - 3))
-        return bottom;
+    if (y == 1 || (y == 2 && x >= 2 && x <= w - 3)) return top;
+    if (y == h - 2 || (!down && y == h - 3 && x >= 2 && x <= w - 3)) return bottom;
     return Face();
 }
 
@@ -90,8 +82,7 @@ QSet<QPoint> Difference(const QImage& a, const QImage& b)
     QSet<QPoint> diff;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                diff.insert(QPoint(x, y));
+            if (a.pixel(x, y) != b.pixel(x, y)) diff.insert(QPoint(x, y));
     return diff;
 }
 
@@ -143,10 +134,10 @@ private slots:
                                     << span(5, 5, 60, 30) << span(6, 6, 59, 29);
         QTest::newRow("default down") << QSize(65, 35) << 5 << true << true << false
                                       << span(5, 6, 60, 31) << span(6, 7, 59, 30);
-        QTest::newRow("disabled preset lit") << QSize(23, 17) << 5 << false << false << true
-                                             << span(5, 5, 18, 12) << QRect();
-        QTest::newRow("disabled default") << QSize(65, 35) << 5 << false << false << false
-                                          << span(5, 5, 60, 30) << QRect();
+        QTest::newRow("disabled preset lit")
+            << QSize(23, 17) << 5 << false << false << true << span(5, 5, 18, 12) << QRect();
+        QTest::newRow("disabled default")
+            << QSize(65, 35) << 5 << false << false << false << span(5, 5, 60, 30) << QRect();
         // The lamp's bottom row lands on the second bottom bevel row and covers it.
         QTest::newRow("border 3 over bevel") << QSize(40, 20) << 3 << false << true << true
                                              << span(3, 3, 37, 17) << span(4, 4, 36, 16);
@@ -173,8 +164,7 @@ private slots:
         b->setIsOn(on);
         QVERIFY(stage.showAndWait());
         Mouse mouse(b);
-        if (down)
-            mouse.press(QPoint(1, 1));
+        if (down) mouse.press(QPoint(1, 1));
         b->setEnabled(enabled);
         QCOMPARE(b->PressState(), down ? TButtonState::bsDown : TButtonState::bsUp);
 
@@ -184,20 +174,18 @@ private slots:
         QRect litSeen;
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
-                const QColor want = ExpectedPixel(x, y, size.width(), size.height(), down,
-                                                  enabled, lamp, frame);
+                const QColor want =
+                    ExpectedPixel(x, y, size.width(), size.height(), down, enabled, lamp, frame);
                 if (Pixel(image, x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, expected %4")
                                          .arg(x)
                                          .arg(y)
                                          .arg(Pixel(image, x, y).name(), want.name())));
-                if (Pixel(image, x, y) == lamp)
-                    litSeen |= QRect(x, y, 1, 1);
+                if (Pixel(image, x, y) == lamp) litSeen |= QRect(x, y, 1, 1);
             }
         }
         QCOMPARE(litSeen, lit);
-        if (down)
-            mouse.release(QPoint(1, 1));
+        if (down) mouse.release(QPoint(1, 1));
     }
 
     void captionIsDrawnInItsStrip_data()
@@ -219,8 +207,7 @@ private slots:
         b->setBorder(14);
         QVERIFY(stage.showAndWait());
         Mouse mouse(b);
-        if (down)
-            mouse.press(QPoint(1, 1));
+        if (down) mouse.press(QPoint(1, 1));
 
         const QImage bare = Render(b);
         b->setCaption(QStringLiteral("&Go"));
@@ -234,8 +221,7 @@ private slots:
         }
         QVERIFY2(box.top() >= stripTop, "caption above its strip");
         QVERIFY2(qAbs((box.left() + box.right()) - 79) <= 2, "caption not centred");
-        if (down)
-            mouse.release(QPoint(1, 1));
+        if (down) mouse.release(QPoint(1, 1));
     }
 
     // Disabled, the enabled caption's shape is drawn in shadow over a highlight copy one pixel
@@ -284,26 +270,26 @@ private slots:
                            "click on", "up L on",        "paint up on"};
         QTest::newRow("release outside does not click")
             << QStringList{"press L 5 5", "move 40 5", "release L 40 5"}
-            << QStringList{"down L",     "paint down off", "move",
-                           "paint up off", "up L off",     "paint up off"};
+            << QStringList{"down L",       "paint down off", "move",
+                           "paint up off", "up L off",       "paint up off"};
         QTest::newRow("drag out and back in, then click")
             << QStringList{"press L 5 5", "move -3 5", "move 6 6", "release L 6 6"}
-            << QStringList{"down L",        "paint down off", "move",     "paint up off",
-                           "move",          "paint down off", "paint down on", "click on",
-                           "up L on",       "paint up on"};
+            << QStringList{"down L",  "paint down off", "move",          "paint up off",
+                           "move",    "paint down off", "paint down on", "click on",
+                           "up L on", "paint up on"};
         QTest::newRow("edge pixels count as inside")
             << QStringList{"press L 0 0", "move 22 16", "release L 22 16"}
-            << QStringList{"down L",   "paint down off", "move",
-                           "paint down on", "click on", "up L on", "paint up on"};
+            << QStringList{"down L",   "paint down off", "move",       "paint down on",
+                           "click on", "up L on",        "paint up on"};
         QTest::newRow("one pixel past the edge is outside")
             << QStringList{"press L 0 0", "move 23 16", "release L 23 16"}
             << QStringList{"down L",       "paint down off", "move",
                            "paint up off", "up L off",       "paint up off"};
         QTest::newRow("double click toggles once")
             << QStringList{"dclick 5 5"}
-            << QStringList{"down L",       "paint down off", "paint down on", "click on",
-                           "up L on",      "paint up on",    "down L dbl",    "paint down on",
-                           "up L on",      "paint up on"};
+            << QStringList{"down L",  "paint down off", "paint down on", "click on",
+                           "up L on", "paint up on",    "down L dbl",    "paint down on",
+                           "up L on", "paint up on"};
         QTest::newRow("right button gives no pressed look")
             << QStringList{"press R 5 5", "release R 5 5"} << QStringList{"down R", "up R off"};
         QTest::newRow("other release ends the look, left release still clicks")
@@ -416,8 +402,7 @@ private slots:
         else if (w[0] == "Border")
             b->setBorder(w[1].toInt());
         else if (w[0] == "Lamp") {
-            if (w[1].toInt() > 1)
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index"));
+            if (w[1].toInt() > 1) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index"));
             b->SetLampColor(w[1].toInt(), w[2] == "lime" ? clLime : clMaroon);
         } else if (w[0] == "Caption")
             b->setCaption(w[1]);
