@@ -15,6 +15,15 @@ void TMaskEdit::setEditMask(const QString& editMask)
     setInputMask(ToInputMask(editMask));
 }
 
+QString TMaskEdit::MaskedText() const
+{
+    if (m_editMask.isEmpty()) return text();
+    const QString mask = inputMask();
+    const QChar blank = mask.at(mask.size() - 1);
+    QString shown = displayText();
+    return shown.replace(blank, QLatin1Char(' '));
+}
+
 void TMaskEdit::ValidateEdit() const
 {
     if (!m_editMask.isEmpty() && isModified() && !hasAcceptableInput())

@@ -16,6 +16,10 @@ public:
     QString EditMask() const { return m_editMask; }
     void setEditMask(const QString& editMask);
 
+    // The text with every empty position as a blank ("_9:45 PM" reads " 9:45 PM", "1_:30 PM"
+    // reads "1 :30 PM"), where text() would drop empty positions and hide a missing digit.
+    QString MaskedText() const;
+
     // Raises the refusal when the text was changed and a required position is empty.
     void ValidateEdit() const;
 

@@ -244,11 +244,22 @@ void TestFrmAlarmSetup::timeFieldFollowsTheMask()
     edit->setCursorPosition(1);
     QTest::keyClicks(edit, QStringLiteral("945am"));
     QCOMPARE(edit->text(), QStringLiteral("9:45 AM"));
+    QCOMPARE(edit->MaskedText(), QStringLiteral(" 9:45 AM"));
     QVERIFY(edit->hasAcceptableInput());
 
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClicks(edit, QStringLiteral("a"));
     QCOMPARE(edit->text(), QStringLiteral("9:45 AM"));
+
+    // An empty required position shows as a blank where text() would close the gap.
+    edit->setText(QString());
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    edit->setCursorPosition(3);
+    QTest::keyClicks(edit, QStringLiteral("30p"));
+    QCOMPARE(edit->text(), QStringLiteral("1:30 P"));
+    QCOMPARE(edit->MaskedText(), QStringLiteral("1 :30 P "));
+    QVERIFY(!edit->hasAcceptableInput());
 }
 
 void TestFrmAlarmSetup::leavingIncompleteTimeIsRefused_data()
