@@ -3,14 +3,12 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace
+QImage MainIconImage(int size)
 {
-
-QPixmap drawIcon(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    // Antialiased edges blur the 16-pixel picture into a grey blob.
     p.setRenderHint(QPainter::Antialiasing, size > 16);
     const qreal s = size / 32.0;
     p.scale(s, s);
@@ -20,10 +18,11 @@ QPixmap drawIcon(int size)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0xC0, 0xC0, 0xC0));
     p.drawRoundedRect(QRectF(1.5, 9.5, 29, 20), 2, 2);
-    // Speaker grille.
+    // Speaker grille: two rings on the dark cone.
     p.setBrush(QColor(60, 60, 60));
     p.drawEllipse(QRectF(4, 13, 12, 12));
     p.setPen(QPen(QColor(150, 150, 150), 1));
+    p.setBrush(Qt::NoBrush);
     for (int r = 2; r <= 5; r += 3)
         p.drawEllipse(QPointF(10, 19), r, r);
     // The dial: black glass with a blue read-out.
@@ -35,15 +34,13 @@ QPixmap drawIcon(int size)
     p.setBrush(QColor(0x00, 0xC0, 0x00));
     p.drawEllipse(QRectF(19, 21, 3, 3));
     p.drawEllipse(QRectF(24, 21, 3, 3));
-    return pm;
+    return img;
 }
-
-} // namespace
 
 QIcon MainIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 32, 48, 64})
-        icon.addPixmap(drawIcon(size));
+    for (int size : {16, 22, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(MainIconImage(size)));
     return icon;
 }

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     TApplication::setApplicationName(QStringLiteral("wavedeck"));
     TApplication::setApplicationDisplayName(QStringLiteral("WAVEDECK"));
     TApplication::setApplicationVersion(QStringLiteral(WAVEDECK_VERSION));
+    TApplication::setDesktopFileName(QStringLiteral("wavedeck"));
 
     // One running copy per executable: a second one only brings the first to the front.
     auto instance = platform::createSingleInstance();

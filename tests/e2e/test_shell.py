@@ -51,7 +51,9 @@ class ShellTest(unittest.TestCase):
         self.assertEqual((x, y, width, height), (10, 10, 770, 67))
         self.assertEqual(w.trace_lines(), ["out 0x30C 0x00"] + tuning(WORD_101_1))
         self.assertIn("simulated card at port 0x30C", w.stderr_text())
-        self.assertEqual(w.settings(), {})
+        # The first pass after the start-up records the floating state.
+        wait_for(lambda: w.settings() == {"Dock": "Float", "X": 10, "Y": 10},
+                 what="the dock state written by the first pass")
         self.menu_pick_from_bottom(w, 1)  # "E&xit"
         self.assertEqual(w.wait_exit(), 0)
         s = w.settings()
@@ -93,14 +95,20 @@ class ShellTest(unittest.TestCase):
 
     def test_second_copy_brings_the_first_forward_and_does_nothing_else(self):
         w = self.start()
+        wait_for(lambda: w.settings().get("Dock") == "Float", what="the first pass")
         self.desktop.xdotool("windowminimize", "--sync", w.window)
         before_trace = w.trace_lines()
+        with open(w.settings_path(), "rb") as f:
+            before_settings = f.read()
+        before_mtime = os.stat(w.settings_path()).st_mtime_ns
         second = subprocess.run([w.proc.args[0]], env=w.env, capture_output=True, timeout=20)
         self.assertEqual(second.returncode, 0)
         wait_for(lambda: "IsViewable" in self.desktop.run(["xwininfo", "-id", w.window]),
                  what="the first copy's window to be restored")
         self.assertEqual(w.trace_lines(), before_trace)
-        self.assertFalse(os.path.exists(w.settings_path()))
+        with open(w.settings_path(), "rb") as f:
+            self.assertEqual(f.read(), before_settings)
+        self.assertEqual(os.stat(w.settings_path()).st_mtime_ns, before_mtime)
         self.assertEqual(w.close_window(), 0)
 
 

@@ -1,0 +1,113 @@
+"""What the installed tree must hold, and a short headless run of an installed program."""
+
+import json
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+PORT_HELPER = "libexec/wavedeck/wavedeck-port"
+
+
+def expected_files(with_port_helper):
+    """Every file below the prefix, relative to it."""
+    files = {
+        "bin/wavedeck",
+        "share/applications/wavedeck.desktop",
+        "share/icons/hicolor/scalable/apps/wavedeck.svg",
+        "share/metainfo/org.zyn.wavedeck.metainfo.xml",
+        "share/man/man1/wavedeck.1.gz",
+        "share/doc/wavedeck/copyright",
+        "share/doc/wavedeck/changelog.Debian.gz",
+    }
+    files |= {f"share/icons/hicolor/{n}x{n}/apps/wavedeck.png" for n in ICON_SIZES}
+    if with_port_helper:
+        files.add(PORT_HELPER)
+    return files
+
+
+def files_below(root):
+    out = set()
+    for dirpath, _, names in os.walk(root):
+        for name in names:
+            out.add(os.path.relpath(os.path.join(dirpath, name), root))
+    return out
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError(f"{path} is not a PNG file")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def desktop_entry(path):
+    """The [Desktop Entry] group as a dict."""
+    entry, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                entry[key] = value
+    return entry
+
+
+def run_headless(program, seconds=1.0, timeout=20.0):
+    """Starts the program on the offscreen platform with the simulated card and throw-away
+    settings, lets it run, stops it with SIGTERM and returns (exit status, trace lines, stderr,
+    settings stored). Raises when it ends early or does not finish its start-up."""
+    with tempfile.TemporaryDirectory(prefix="wavedeck-pkg-") as tmp:
+        runtime = os.path.join(tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        trace = os.path.join(tmp, "trace.txt")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", WAVEDECK_CARD="simulated",
+                   WAVEDECK_PORT_TRACE=trace, XDG_CONFIG_HOME=os.path.join(tmp, "config"),
+                   XDG_RUNTIME_DIR=runtime)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        err_path = os.path.join(tmp, "stderr.txt")
+        with open(err_path, "w") as err:
+            proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=err)
+        try:
+            # The start-up sequence ends with the last byte of its first tuning.
+            deadline = time.monotonic() + timeout
+            while not _trace_ends_start_up(trace):
+                if proc.poll() is not None:
+                    raise AssertionError(f"{program} ended early with {proc.returncode}: "
+                                         f"{_read(err_path)}")
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{program} did not finish its start-up")
+                time.sleep(0.05)
+            started = time.monotonic()
+            while time.monotonic() - started < seconds:
+                if proc.poll() is not None:
+                    raise AssertionError(f"{program} ended by itself with {proc.returncode}: "
+                                         f"{_read(err_path)}")
+                time.sleep(0.05)
+            proc.send_signal(signal.SIGTERM)
+            status = proc.wait(10)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        stored = _read(os.path.join(tmp, "config", "ZYN", "WAVEDECK.json"))
+        return status, _read(trace).splitlines(), _read(err_path), json.loads(stored or "{}")
+
+
+def _trace_ends_start_up(trace):
+    return any(line.endswith(" 0xE8") for line in _read(trace).splitlines())
+
+
+def _read(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
