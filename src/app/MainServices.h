@@ -25,8 +25,6 @@ struct TMainServices {
     platform::UrlOpener& url;
     platform::MemoryInfo& memory;
     TDialogs& dialogs;
-    // What the card line of the about box says ("Drives the simulated card at port 0x30C").
-    QString cardDescription;
     QString productUrl;
     // Tests drive the periodic tick themselves.
     bool startTimer = true;

@@ -4,6 +4,7 @@
 #include "app/About.h"
 #include "app/Dialogs.h"
 #include "platform/MemoryInfo.h"
+#include "platform/PortBus.h"
 #include "platform/UrlOpener.h"
 
 #include <QMenu>
@@ -18,7 +19,8 @@ void TfrmMain::mnuAboutClick()
 {
     TEPAboutDialog dlgAbout(this);
     dlgAbout.setProduct(QStringLiteral("WaveDeck"));
-    dlgAbout.setNotice(FServices.cardDescription);
+    // The card line follows a change of the card address made since the start.
+    dlgAbout.setNotice(QStringLiteral("Drives the ") + FServices.bus.describe());
     dlgAbout.setDescription(
         QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);

@@ -99,7 +99,6 @@ int main(int argc, char** argv)
                            *url,
                            *memory,
                            systemDialogs(),
-                           QStringLiteral("Drives the ") + card.bus->describe(),
                            QStringLiteral(WAVEDECK_PRODUCT_URL),
                            true};
 

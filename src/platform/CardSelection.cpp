@@ -1,6 +1,8 @@
 #include "CardSelection.h"
 
 #include "HardwarePortBus.h"
+#include "HelperDiagnosis.h"
+#include "HelperPortBus.h"
 #include "SimulatedBus.h"
 #include "SysUtils.h"
 #include "TracingBus.h"
@@ -87,32 +89,66 @@ CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
     return out;
 }
 
+namespace
+{
+
+// The real card, directly or through the helper (then also in *helper); null with what is
+// missing in why and fix.
+std::unique_ptr<PortBus> openRealCard(Clock& clock, PortPrimitive& primitive,
+                                      const QString& ioportsText, const QString& helperPath,
+                                      HelperPortBus** helper, QString& why, QString& fix)
+{
+    const quint16 port = kCardPort30C;
+    QString direct;
+    if (auto bus = HardwarePortBus::open(primitive, clock, port, ioportsText, &direct)) return bus;
+    const QString owner = HardwarePortBus::claimedBy(
+        ioportsText, port, quint16(port + HardwarePortBus::kCardRange - 1));
+    if (!owner.isEmpty()) {
+        const HelperExplanation e = explainClaim(port, owner);
+        why = e.reason;
+        fix = e.fix;
+        return nullptr;
+    }
+    HelperProcess::Start start;
+    if (!helperPath.isEmpty()) {
+        if (auto bus = HelperPortBus::start(helperPath, clock, port, &start)) {
+            *helper = bus.get();
+            return bus;
+        }
+    }
+    const HelperExplanation e = explainHelperFailure(start, probeHelperFacts(helperPath), port);
+    why = QStringLiteral("this process has %1, and %2").arg(direct, e.reason);
+    fix = e.fix;
+    return nullptr;
+}
+
+} // namespace
+
 CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& primitive,
-                      const QString& ioportsText)
+                      const QString& ioportsText, const QString& helperPath)
 {
     CardChoice choice;
-    QString why;
+    QString why, fix;
+    HelperPortBus* helper = nullptr;
     if (env.mode != CardMode::Simulated) {
-        choice.bus = HardwarePortBus::open(primitive, clock, kCardPort30C, ioportsText, &why);
+        choice.bus = openRealCard(clock, primitive, ioportsText, helperPath, &helper, why, fix);
         if (!choice.bus && env.mode == CardMode::Port) {
             choice.error = QStringLiteral("WAVEDECK_CARD=port, but the radio card cannot be "
-                                          "reached: %1. Run with the capability CAP_SYS_RAWIO or "
-                                          "use WAVEDECK_CARD=simulated.")
-                               .arg(why);
+                                          "reached: %1. %2 Or use WAVEDECK_CARD=simulated.")
+                               .arg(why, fix);
             return choice;
         }
     }
-    if (choice.bus) {
-        choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
-    } else {
-        choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
-        choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
-        if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
-    }
+    if (!choice.bus) choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+    choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
+    if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
     if (!env.tracePath.isEmpty()) {
         QString err;
         std::FILE* f = TracingBus::openTraceFile(env.tracePath, &err);
-        if (f)
+        // The helper's accesses happen in another process; it reports them for the trace.
+        if (f && helper)
+            helper->traceTo(f);
+        else if (f)
             choice.bus = std::make_unique<TracingBus>(std::move(choice.bus), f);
         else
             choice.announcement += QStringLiteral("; the port trace \"%1\" cannot be opened: %2")

@@ -11,6 +11,7 @@
 namespace platform
 {
 
+QString locatePortHelper();
 class Clock;
 class PortPrimitive;
 
@@ -41,9 +42,11 @@ struct CardChoice {
     QString error;                // why the choice failed (mode Port without access)
 };
 
-// Picks the bus: hardware where it is available (auto, port), else the simulated card (auto,
-// simulated), wrapped in a trace when a trace file is asked for.
+// Picks the bus. auto: direct port access where this process has it, else the real card through
+// the port helper at helperPath (empty: none installed), else the simulated card; port: the
+// first two or an error that says what is missing and how to put it right; simulated: the
+// simulated card. Every access is traced when a trace file is asked for.
 CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& primitive,
-                      const QString& ioportsText);
+                      const QString& ioportsText, const QString& helperPath = locatePortHelper());
 
 } // namespace platform

@@ -2,9 +2,8 @@
 
 #include "Clock.h"
 #include "PortPrimitive.h"
+#include "porthelper/IoportsClaims.h"
 
-#include <QRegularExpression>
-#include <QStringList>
 #include <cstring>
 #include <iostream>
 
@@ -26,21 +25,7 @@ HardwarePortBus::HardwarePortBus(PortPrimitive& primitive, Clock& clock, QString
 
 QString HardwarePortBus::claimedBy(const QString& ioportsText, quint16 first, quint16 last)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([0-9a-fA-F]+)-([0-9a-fA-F]+)\\s*:\\s*(.*)$"));
-    for (const QString& lineText : ioportsText.split(QLatin1Char('\n'))) {
-        const auto m = re.match(lineText);
-        if (!m.hasMatch()) continue;
-        bool ok1 = false, ok2 = false;
-        const uint a = m.captured(1).toUInt(&ok1, 16);
-        const uint b = m.captured(2).toUInt(&ok2, 16);
-        if (!ok1 || !ok2) continue;
-        const QString name = m.captured(3).trimmed();
-        // Bus windows are parents of the devices on them, not claims.
-        if (name.startsWith(QLatin1String("PCI Bus"))) continue;
-        if (a <= last && b >= first) return name;
-    }
-    return QString();
+    return QString::fromStdString(wdport::claimedBy(ioportsText.toStdString(), first, last));
 }
 
 std::unique_ptr<HardwarePortBus> HardwarePortBus::open(PortPrimitive& primitive, Clock& clock,
@@ -110,7 +95,7 @@ void HardwarePortBus::sleep(int ms)
 
 QString HardwarePortBus::describe() const
 {
-    return QStringLiteral("radio card at port %1").arg(portText(m_lastPort));
+    return QStringLiteral("radio card at port %1 (direct port access)").arg(portText(m_lastPort));
 }
 
 } // namespace platform

@@ -29,7 +29,8 @@ public:
     void sleep(int ms) override;
     QString describe() const override;
 
-    // The driver name that claims any of [first, last] in /proc/ioports text, or empty.
+    // The driver name that claims any of [first, last] in /proc/ioports text, or empty. Where
+    // the kernel hid the addresses from this reader, a loaded ISA radio driver counts as a claim.
     static QString claimedBy(const QString& ioportsText, quint16 first, quint16 last);
 
 private:

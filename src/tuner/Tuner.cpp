@@ -29,13 +29,17 @@ quint8 TTuner::ReadPort(quint16 port)
 
 void TTuner::SetOn(bool on)
 {
-    WritePort(Fport, 0x00);
-    if (on) WritePort(Fport, 0xC8);
+    using Kind = platform::CardSequence::Kind;
+    if (!m_bus.runSequence({on ? Kind::PowerOn : Kind::PowerOff, Fport}, nullptr)) {
+        WritePort(Fport, 0x00);
+        if (on) WritePort(Fport, 0xC8);
+    }
     FOn = on;
 }
 
-void TTuner::volumePulse(quint8 pulse)
+void TTuner::volumePulse(platform::CardSequence::Kind kind, quint8 pulse)
 {
+    if (m_bus.runSequence({kind, Fport}, nullptr)) return;
     WritePort(Fport, pulse);
     m_bus.sleep(100);
     WritePort(Fport, 0xC8);
@@ -43,17 +47,27 @@ void TTuner::volumePulse(quint8 pulse)
 
 void TTuner::VolumeUp()
 {
-    volumePulse(0x88);
+    volumePulse(platform::CardSequence::Kind::VolumeUp, 0x88);
 }
 
 void TTuner::VolumeDown()
 {
-    volumePulse(0x48);
+    volumePulse(platform::CardSequence::Kind::VolumeDown, 0x48);
 }
 
 void TTuner::SetFrequency(double mhz)
 {
     const quint32 word = FrequencyWord(mhz);
+    quint8 status = 0xFF;
+    if (m_bus.runSequence({platform::CardSequence::Kind::Tune, Fport, word}, &status))
+        Ffrequency = mhz;
+    else
+        status = tuneByteByByte(mhz, word);
+    FStereo = status != 0xFF;
+}
+
+quint8 TTuner::tuneByteByByte(double mhz, quint32 word)
+{
     // Least significant bit first; each clock level is written twice, which is all the pacing
     // the card's serial input needs.
     for (int bit = 0; bit < 24; ++bit) {
@@ -74,7 +88,7 @@ void TTuner::SetFrequency(double mhz)
     const quint8 status = ReadPort(Fport);
     m_bus.sleep(150);
     WritePort(Fport, 0xE8);
-    FStereo = status != 0xFF;
+    return status;
 }
 
 bool TTuner::TuneAndSense(double mhz)

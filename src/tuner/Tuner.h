@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/PortBus.h"
+
 #include <QObject>
 #include <QtGlobal>
-
-namespace platform
-{
-class PortBus;
-}
 
 // The 24-bit word the card is tuned with: MHz x 40 + 10486188, rounded half to even. The top
 // eight bits are 0xA0; below them is the number of 25 kHz steps in the frequency plus 10.7 MHz.
@@ -46,7 +43,8 @@ public:
     quint8 ReadPort(quint16 port);
 
 private:
-    void volumePulse(quint8 pulse);
+    void volumePulse(platform::CardSequence::Kind kind, quint8 pulse);
+    quint8 tuneByteByByte(double mhz, quint32 word);
 
     platform::PortBus& m_bus;
     double Ffrequency = 0.0;

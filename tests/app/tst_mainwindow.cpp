@@ -357,7 +357,7 @@ private slots:
                     .hasMatch());
         QCOMPARE(memory, QStringLiteral("16,384,000 KB"));
         QCOMPARE(resources, QStringLiteral("100% Free"));
-        QVERIFY(notice.contains(QLatin1String("simulated card")));
+        QCOMPARE(notice, QStringLiteral("Drives the recording bus"));
     }
 
     void webPage()

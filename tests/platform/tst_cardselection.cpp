@@ -106,6 +106,7 @@ private slots:
         QVERIFY(platform::defaultSimulatedStations().contains(101.1));
     }
 
+    // No helper is installed in these three (an empty helper path), so only direct access counts.
     void autoFallsBackToSimulatedWithoutPortAccess()
     {
         RecordingPrimitive prim;
@@ -113,10 +114,13 @@ private slots:
         platform::FakeClock clock;
         platform::CardEnvironment env;
         env.stations = {101.1};
-        const auto choice = platform::selectCard(env, clock, prim, QString());
+        const auto choice = platform::selectCard(env, clock, prim, QString(), QString());
         QVERIFY(choice.bus);
         QVERIFY(choice.error.isEmpty());
-        QVERIFY(choice.announcement.contains(QLatin1String("simulated card at port 0x30C")));
+        QVERIFY(choice.announcement.startsWith(
+            QLatin1String("driving the simulated card at port 0x30C (no real card: this process "
+                          "has no port access (Function not implemented), and the port helper "
+                          "wavedeck-port is not installed")));
         QVERIFY(dynamic_cast<platform::SimulatedBus*>(choice.bus.get()));
     }
 
@@ -127,18 +131,40 @@ private slots:
         platform::FakeClock clock;
         platform::CardEnvironment env;
         env.mode = platform::CardMode::Port;
-        const auto choice = platform::selectCard(env, clock, prim, QString());
+        const auto choice = platform::selectCard(env, clock, prim, QString(), QString());
         QVERIFY(!choice.bus);
         QVERIFY(choice.error.contains(QLatin1String("cannot be reached")));
+        QVERIFY(choice.error.contains(QLatin1String("no port access (Operation not permitted)")));
+        QVERIFY(choice.error.contains(QLatin1String("wavedeck-port is not installed")));
+        QVERIFY(choice.error.contains(QLatin1String("sudo cmake --install build")));
+    }
+
+    void portModeRefusesAClaimedPort()
+    {
+        RecordingPrimitive prim;
+        platform::FakeClock clock;
+        platform::CardEnvironment env;
+        env.mode = platform::CardMode::Port;
+        const auto choice =
+            platform::selectCard(env, clock, prim, QStringLiteral("030c-030d : radio-rtrack2\n"),
+                                 QStringLiteral("/nonexistent/wavedeck-port"));
+        QVERIFY(!choice.bus);
+        QVERIFY(choice.error.contains(
+            QLatin1String("port 0x30C is claimed by the driver \"radio-rtrack2\"")));
+        QVERIFY(choice.error.contains(QLatin1String("Unload that driver")));
+        QVERIFY2(!choice.error.contains(QLatin1String("not installed")), qPrintable(choice.error));
+        QVERIFY(prim.calls.isEmpty());
     }
 
     void autoUsesHardwareWhereGranted()
     {
         RecordingPrimitive prim;
         platform::FakeClock clock;
-        const auto choice = platform::selectCard({}, clock, prim, QString());
+        const auto choice = platform::selectCard({}, clock, prim, QString(), QString());
         QVERIFY(dynamic_cast<platform::HardwarePortBus*>(choice.bus.get()));
         QCOMPARE(prim.calls, QStringList{"ioperm 0x30C 2 1"});
+        QCOMPARE(choice.announcement,
+                 QStringLiteral("driving the radio card at port 0x30C (direct port access)"));
     }
 
     // Whatever address the driver is given, only the card's jumper ranges reach the processor.
@@ -173,14 +199,44 @@ private slots:
         QCOMPARE(prim.calls.isEmpty(), !touched);
     }
 
+    void claims_data()
+    {
+        QTest::addColumn<QString>("ioports");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("owner");
+        const QString pc = QStringLiteral("0000-0cf7 : PCI Bus 0000:00\n"
+                                          "  0060-0060 : keyboard\n"
+                                          "  03f8-03ff : serial\n");
+        QTest::newRow("free") << pc << 0x30C << "";
+        QTest::newRow("exact") << pc + "  030c-030d : radio-aimslab\n" << 0x30C << "radio-aimslab";
+        QTest::newRow("the other address is free") << pc + "  030c-030d : radio-aimslab\n"
+                                                   << 0x20C << "";
+        QTest::newRow("upper port only") << pc + "  030d-030d : x\n" << 0x30C << "x";
+        QTest::newRow("wide range") << pc + "  0300-031f : ne2000\n" << 0x30C << "ne2000";
+        QTest::newRow("adjacent") << pc + "  030e-030f : y\n" << 0x30C << "";
+        // What a reader without CAP_SYS_ADMIN gets: names, every address 0000-0000.
+        QTest::newRow("hidden, radio driver")
+            << "0000-0000 : PCI Bus 0000:00\n  0000-0000 : dma1\n  0000-0000 : radio-rtrack2\n"
+            << 0x20C << "radio-rtrack2";
+        QTest::newRow("hidden, none")
+            << "0000-0000 : PCI Bus 0000:00\n  0000-0000 : dma1\n  0000-0000 : serial\n"
+            << 0x30C << "";
+        QTest::newRow("unreadable") << "" << 0x30C << "";
+    }
+    void claims()
+    {
+        QFETCH(QString, ioports);
+        QFETCH(int, port);
+        QFETCH(QString, owner);
+        QCOMPARE(platform::HardwarePortBus::claimedBy(ioports, quint16(port), quint16(port + 1)),
+                 owner);
+    }
+
     void claimedRangeIsRefused()
     {
         const QString ioports = QStringLiteral("0000-0cf7 : PCI Bus 0000:00\n"
                                                "  0060-0060 : keyboard\n"
                                                "  030c-030d : radio-aimslab\n");
-        QCOMPARE(platform::HardwarePortBus::claimedBy(ioports, 0x30C, 0x30D),
-                 QStringLiteral("radio-aimslab"));
-        QVERIFY(platform::HardwarePortBus::claimedBy(ioports, 0x20C, 0x20D).isEmpty());
         RecordingPrimitive prim;
         platform::FakeClock clock;
         QString why;
@@ -199,7 +255,7 @@ private slots:
         env.stations = {101.1};
         env.tracePath = path;
         RecordingPrimitive prim;
-        auto choice = platform::selectCard(env, clock, prim, QString());
+        auto choice = platform::selectCard(env, clock, prim, QString(), QString());
         QVERIFY(choice.bus);
         {
             TTuner tuner(*choice.bus, nullptr);

@@ -25,18 +25,10 @@ public:
     static inline const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
 
     explicit MainFixture(QList<double> stations = {88.3, 95.8, 101.1, 104.2, 107.3})
-        : card(std::move(stations)), services{
-                                         bus,
-                                         clock,
-                                         settings,
-                                         TAppBarServices{metrics, input, clock, nullptr},
-                                         tray,
-                                         url,
-                                         memory,
-                                         dialogs,
-                                         QStringLiteral("Drives the simulated card at port 0x30C"),
-                                         QStringLiteral("https://zyn.example.org/wavedeck/"),
-                                         false}
+        : card(std::move(stations)),
+          services{
+              bus, clock,  settings, TAppBarServices{metrics, input, clock, nullptr},     tray,
+              url, memory, dialogs,  QStringLiteral("https://zyn.example.org/wavedeck/"), false}
     {
         bus.attachCard(&card, 780);
         bus.attachClock(&clock);
