@@ -297,14 +297,24 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        PopupAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
+        // The control still gets its release (a preset button ends its hold); the menu comes
+        // after it, as a context menu follows the button-up.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        QMetaObject::invokeMethod(
+            this, [this, at] { PopupAt(at); }, Qt::QueuedConnection);
+        return false;
     }
     if (event->type() == QEvent::KeyPress && (w == this || isAncestorOf(w))) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (event == FLastKey && ke->timestamp() == FLastKeyTime) return false;
+        // A key event the focused control ignores travels on to its parents; preview it once,
+        // at the control it was sent to.
+        if (event == FLastKey && FLastKeyReceiver && w != FLastKeyReceiver &&
+            w->isAncestorOf(FLastKeyReceiver)) {
+            FLastKeyReceiver = w;
+            return false;
+        }
         FLastKey = event;
-        FLastKeyTime = ke->timestamp();
+        FLastKeyReceiver = w;
         // Key preview: the window sees each typed character before the focused control.
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             QChar key(13);

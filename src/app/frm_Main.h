@@ -188,7 +188,6 @@ private:
 
     TMainServices& FServices;
     bool FClosed = false;
-    // A key event travels up the parents; the window previews it once.
     const QEvent* FLastKey = nullptr;
-    quint64 FLastKeyTime = 0;
+    QPointer<QWidget> FLastKeyReceiver;
 };

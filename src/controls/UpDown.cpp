@@ -134,8 +134,10 @@ void TUpDown::mousePressEvent(QMouseEvent* event)
     FHeldButton = which;
     FHeldShown = true;
     repaint();
-    FRepeatTimer->start(RepeatDelayMs);
     ClickButton(which);
+    // Started after the click: a click's handler may block (a tuning takes 400 ms), and a
+    // release queued meanwhile must end the press before any repeat.
+    if (FHeld) FRepeatTimer->start(RepeatDelayMs);
 }
 
 void TUpDown::mouseMoveEvent(QMouseEvent* event)

@@ -1,29 +1,33 @@
 #pragma once
 
-#include <QChar>
+#include "radio/DigitEntry.h"
+#include "radio/ScanJudge.h"
+
 #include <QString>
 #include <array>
 
 class TStereoButton;
 
-// What the radio controls keep between events: the mute flag, the fine step, the scan flags,
-// the preset table and hold state, and the two-digit preset entry.
-struct TRadioState {
+// The mute flag, the fine step and the Shift state of a tune click.
+struct TTuningState {
+    // The card is switched off by the mute button; every tuning clears it.
     bool Muted = false;
     double TuneStep = 0.1;
     // Shift held at the tune control's click, kept until the chosen step has run.
     bool ShiftFlag = false;
+};
 
-    bool ScanLeftStation = false;
-    bool ScanFound = false;
-
+// The preset table and the state of a held preset button.
+struct TPresetState {
     // Entries 1 to 16 (index 0 unused), each at most seven characters.
     std::array<QString, 17> Presets;
+    // A preset button is held down and its store has not fired yet.
     bool PresetHeld = false;
+    // The button last pressed with the mouse.
     TStereoButton* PressedPreset = nullptr;
+};
 
-    bool DigitPending = false;
-    QChar FirstDigit = QChar(0);
-    QChar SecondDigit = QChar(0);
-    int DigitWait = 0;
+// What the radio controls keep between events. The scan state itself is the Tag of ScanLight
+// and the hold time that of the window's timer.
+struct TRadioState : TTuningState, TScanFlags, TPresetState, TDigitEntry {
 };

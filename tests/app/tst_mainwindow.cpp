@@ -9,6 +9,7 @@
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Stereo.h"
+#include "controls/UpDown.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>
@@ -417,6 +418,47 @@ private slots:
         f.tray.pressRightButton(QPoint(100, 100));
         QTRY_VERIFY(w.PopupMenu->isVisible());
         w.PopupMenu->hide();
+    }
+
+    // A right click on a preset button recalls it as any click does, then pops the menu; it
+    // never leaves the button held, which would store into it at the second tick.
+    void rightClickOnAPresetEndsItsHold()
+    {
+        MainFixture f;
+        f.store("Preset4", " 95.800");
+        TfrmMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.TuneTo(104.2);
+        QTest::mousePress(w.StereoButton(4), Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(w.StereoButton(4), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(!w.Radio.PresetHeld);
+        QCOMPARE(w.Tuner->frequency(), 95.8);
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        w.TimerTimer();
+        w.TimerTimer();
+        QCOMPARE(w.StereoButton(4)->Hint(), QStringLiteral(" 95.800"));
+        QVERIFY(!f.hasStored("Preset4") || f.stored("Preset4") == TValue(" 95.800"));
+        w.PopupMenu->hide();
+    }
+
+    // Every typed key reaches the keyboard commands once, whichever control has the focus.
+    void keysArePreviewedOnceEach()
+    {
+        MainFixture f;
+        f.store("Preset12", "104.200");
+        TfrmMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.btnTune->setFocus();
+        QTest::keyClick(&w, Qt::Key_1);
+        QTest::keyClick(&w, Qt::Key_2);
+        QCOMPARE(w.Tuner->frequency(), 104.2);
+        QVERIFY(w.StereoButton(12)->IsOn());
+        f.bus.clear();
+        QTest::keyClick(&w, Qt::Key_Plus);
+        QCOMPARE(f.bus.writes(), (QList<int>{0x88, 0xC8}));
     }
 
     void rightReleaseOnAnyControlPopsTheMenu()

@@ -191,6 +191,35 @@ private slots:
         QCOMPARE(clicks.count(), 4);
     }
 
+    // A click's handler may block longer than the repeat delay (a tuning takes 400 ms). The
+    // repeat must not already be counting while it runs, or the release queued meanwhile comes
+    // after an overdue repeat and one click steps twice.
+    void repeatStartsOnlyAfterTheClickHandler()
+    {
+        Stage stage;
+        auto* updown = new TUpDown(&stage);
+        updown->setGeometry(20, 20, 107, 16);
+        updown->setMin(0);
+        updown->setMax(2);
+        updown->setPosition(1);
+        QVERIFY(stage.showAndWait());
+        auto* timer = updown->findChild<QTimer*>(QStringLiteral("repeatTimer"));
+        QVERIFY(timer);
+        int clicks = 0;
+        bool activeDuringClick = true;
+        connect(updown, &TUpDown::OnClick, [&](TUDBtnType) {
+            ++clicks;
+            activeDuringClick = timer->isActive();
+        });
+        Mouse mouse(updown);
+        mouse.press(QPoint(100, 8));
+        QCOMPARE(clicks, 1);
+        QVERIFY(!activeDuringClick);
+        QVERIFY(timer->isActive());
+        mouse.release(QPoint(100, 8));
+        QVERIFY(!timer->isActive());
+    }
+
     void heldArrowLooksPressed()
     {
         Stage stage;
