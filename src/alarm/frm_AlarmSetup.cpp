@@ -1,6 +1,7 @@
 #include "alarm/frm_AlarmSetup.h"
 
 #include "alarm/MaskEdit.h"
+#include "controls/Fonts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -26,8 +27,7 @@ TfrmAlarmSetup::TfrmAlarmSetup(QWidget* parent)
     setWindowTitle(QStringLiteral("Alarm Setup"));
     // Metric-compatible stand-ins for the 8-point dialog font, 11 pixels high at 96 dpi.
     QFont dialogFont;
-    dialogFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("Arial")});
+    dialogFont.setFamily(SansSerifFamily());
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
     setFixedSize(234, 178);

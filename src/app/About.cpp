@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include "controls/Fonts.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -33,7 +35,7 @@ TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(342, 221);
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f(SansSerifFamily());
     f.setPixelSize(11);
     setFont(f);
 

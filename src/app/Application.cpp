@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "controls/Color.h"
+#include "controls/Fonts.h"
 #include "platform/Exception.h"
 
 #include <QFont>
@@ -52,12 +53,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 void ApplyClassicLook(QApplication& app)
 {
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
 
     app.setPalette(ClassicPalette());
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f(SansSerifFamily());
     f.setPixelSize(11);
     app.setFont(f);
 }

@@ -40,7 +40,7 @@ QImage MainIconImage(int size)
 QIcon MainIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(MainIconImage(size)));
     return icon;
 }

@@ -5,6 +5,7 @@
 #include "app/MenuItem.h"
 #include "app/RegistryEnhanced.h"
 #include "appbar/ZYNPanel.h"
+#include "controls/Fonts.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Label3D.h"
@@ -24,18 +25,11 @@ namespace
 
 const QString kRegistryKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
 
-QFont arialPx(int px)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    return f;
-}
-
 TLabel* indicator(const QString& text, QWidget* parent, QRect geometry, int px, TColor color)
 {
     auto* l = new TLabel(text, parent);
     l->setGeometry(geometry);
-    l->setFont(arialPx(px));
+    l->setFont(ArialPx(px));
     l->setAutoFillBackground(false);
     l->setFontColor(color);
     return l;

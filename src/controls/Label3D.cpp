@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+
+#include "controls/Fonts.h"
 #include <QPainter>
 
 namespace
@@ -11,8 +13,7 @@ namespace
 
 QFont CaptionFont()
 {
-    // Arial, or its metric twin where fontconfig substitutes it.
-    QFont f(QStringLiteral("Arial"));
+    QFont f(ArialFamily());
     f.setPixelSize(9);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
