@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/InputState.h"
+#include "platform/Shell.h"
+#include "platform/ShellCallbackEvent.h"
 #include "platform/SystemMetrics.h"
 
 #include <QLinearGradient>
@@ -9,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 using namespace appbar;
 using namespace platform::sm;
@@ -86,11 +89,31 @@ void drawRaisedEdge(QPainter& p, const QRect& r, const QColor& outerLight, const
     ring(r.adjusted(1, 1, -1, -1), innerLight, innerDark);
 }
 
+// Gives the bar the keyboard focus on a press anywhere in it, controls included: window managers
+// give none to a dock by themselves, and the keys must keep working on a docked bar. (Qt's xcb
+// backend asks for it on a press too; this holds on every platform.)
+class PressActivator : public QObject
+{
+public:
+    explicit PressActivator(QWidget* bar) : QObject(bar), m_bar(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && !m_bar->isActiveWindow())
+            m_bar->activateWindow();
+        return false;
+    }
+
+private:
+    QWidget* m_bar;
+};
+
 } // namespace
 
-TAppBarServices DefaultAppBarServices()
+TAppBarServices DefaultAppBarServices(platform::Shell* shell)
 {
-    return {platform::systemMetrics(), platform::inputState(), platform::systemClock(), nullptr};
+    return {platform::systemMetrics(), platform::inputState(), platform::systemClock(), shell, {}};
 }
 
 TAppBar::TAppBar(const TAppBarServices& services, QWidget* parent)
@@ -124,11 +147,12 @@ void TAppBar::CreateBarWindow()
     if (FCreated || FDestroyed) return;
     FCreated = true;
 
-    // TODO(shell): run the timer only while auto-hide is in effect, so an idle bar never wakes.
+    // Started and stopped by UpdateHideTimer: it runs only while it has a bar to hide.
     FHideTimer = new QTimer(this);
     FHideTimer->setInterval(kHideTimerIntervalMs);
     connect(FHideTimer, &QTimer::timeout, this, &TAppBar::HideTimerTick);
-    FHideTimer->start();
+    BarHandle(); // the native window, whose press events the activator sees first
+    WatchPresses();
 
     FFloatBounds.Left = Left();
     FFloatBounds.Top = Top();
@@ -248,21 +272,26 @@ void TAppBar::ApplyEdge(TAppBarEdge Value)
     BarMessage(ABM_ACTIVATE, TAppBarEdge::abeFloat);
     EdgeChanged(false, Value);
 
-    // TODO(shell): the task-bar button is the window's _NET_WM_STATE_SKIP_TASKBAR.
+    std::optional<bool> shown;
     switch (FTaskEntry) {
     case TAppBarTaskEntry::abtShow:
-        FTaskButtonShown = true;
+        shown = true;
         break;
     case TAppBarTaskEntry::abtHide:
-        FTaskButtonShown = false;
+        shown = false;
         break;
     case TAppBarTaskEntry::abtFloatDependent:
         if (Value == TAppBarEdge::abeFloat)
-            FTaskButtonShown = true;
+            shown = true;
         else if (isDockedEdge(Value))
-            FTaskButtonShown = false;
+            shown = false;
         break;
     }
+    if (shown) {
+        FTaskButtonShown = shown;
+        if (FServices.shell) FServices.shell->ShowTaskButton(BarHandle(), *shown);
+    }
+    UpdateHideTimer();
 }
 
 void TAppBar::ReapplyEdge()
@@ -279,11 +308,10 @@ quintptr TAppBar::BarMessage(quint32 Msg, TAppBarEdge Edge, qintptr LParam, TRec
     if (Rect) data.rc = *Rect;
     data.lParam = LParam;
 
-    // TODO(shell): hand the record to FServices.shell. Without a shell nothing is registered,
-    // reserved or held: every rectangle comes back as proposed and every answer is 0, so an
-    // auto-hide request is refused and no edge is found holding this bar.
-    Q_UNUSED(Msg);
-    const quintptr result = 0;
+    // Without a shell nothing is registered, reserved or held: every rectangle comes back as
+    // proposed and every answer is 0, so an auto-hide request is refused and no edge is found
+    // holding this bar.
+    const quintptr result = FServices.shell ? FServices.shell->AppBarMessage(Msg, data) : 0;
 
     if (Rect) *Rect = data.rc;
     return result;
@@ -333,6 +361,7 @@ void TAppBar::SetRevealed(bool Flag)
         FRevealed = Flag;
         SlideTo(R);
     }
+    UpdateHideTimer();
 }
 
 void TAppBar::SlideTo(const TRect& R)
@@ -346,7 +375,7 @@ void TAppBar::SlideTo(const TRect& R)
             SetWindowPos(TInsertAfter::Top, frame.Left, frame.Top, frame.Width(), frame.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             repaint();
-            // TODO(shell): flush the window system's queue so the frame shows while we sleep.
+            if (FServices.shell) FServices.shell->Flush();
             const quint64 spent = clock.tickCount() - now;
             if (spent < quint64(SlideFrameMs)) clock.sleep(int(SlideFrameMs - spent));
         }
@@ -372,6 +401,7 @@ bool TAppBar::ChangeStyleBits(TAppBar* Window, int Index, quint32 ClearMask, qui
 
 void TAppBar::HideTimerTick()
 {
+    if (!AutoHideInEffect()) return;
     if (FServices.input.ActiveWindow() == this) return;
     const QPoint p = FServices.input.MessagePos();
     const platform::SystemMetrics& m = FServices.metrics;
@@ -380,9 +410,45 @@ void TAppBar::HideTimerTick()
     if (!zone.Contains(p)) SetRevealed(false);
 }
 
+bool TAppBar::AutoHideInEffect() const
+{
+    return FCreated && !FDestroyed && FAutoHide && isDockedEdge(FEdge);
+}
+
+bool TAppBar::HideTimerNeeded() const
+{
+    if (!AutoHideInEffect()) return false;
+    if (FRevealed) return true;
+    // A bar already hidden in its place: no tick could change anything.
+    TRect hidden = GetWindowRect();
+    AutoHidePlacement(false, hidden);
+    return hidden != GetWindowRect();
+}
+
+void TAppBar::UpdateHideTimer()
+{
+    if (!FHideTimer) return;
+    if (!HideTimerNeeded())
+        FHideTimer->stop();
+    else if (!FHideTimer->isActive())
+        FHideTimer->start();
+}
+
 quintptr TAppBar::BarHandle() const
 {
-    return quintptr(winId());
+    const WId created = winId();
+    // After the toolkit has made the native window anew, the window handle holds its id.
+    const QWindow* handle = windowHandle();
+    return quintptr(handle ? handle->winId() : created);
+}
+
+void TAppBar::WatchPresses()
+{
+    QWindow* handle = windowHandle();
+    if (!handle || handle == FPressWatched) return;
+    if (!FPressActivator) FPressActivator = new PressActivator(this);
+    handle->installEventFilter(FPressActivator);
+    FPressWatched = handle;
 }
 
 quint32 TAppBar::GetWindowLong(int Index) const
@@ -408,6 +474,11 @@ void TAppBar::SetWindowLong(int Index, quint32 Value)
 TRect TAppBar::GetWindowRect() const
 {
     return TRect::FromQRect(geometry());
+}
+
+QRect TAppBar::WorkArea() const
+{
+    return FServices.shell ? FServices.shell->WorkArea() : FServices.metrics.WorkArea();
 }
 
 TRect TAppBar::ClientScreenRect() const
@@ -475,7 +546,7 @@ void TAppBar::WmExitSizeMove()
             // A full-width strip dropped as floating takes the remembered size instead.
             int w = R.Width();
             int h = R.Height();
-            const QRect workArea = FServices.metrics.WorkArea();
+            const QRect workArea = WorkArea();
             if (w >= workArea.width() || h >= workArea.height()) {
                 w = FFloatBounds.Width();
                 h = FFloatBounds.Height();
@@ -529,13 +600,13 @@ void TAppBar::BarCallback(quintptr WParam, qintptr LParam)
 
 TAppBarEdge TAppBar::EdgeAtCursor(QPoint P) const
 {
-    return appbar::EdgeAtCursor(FServices.input.KeyDown(VK_CONTROL), FFlags, P, FEdge,
+    return appbar::EdgeAtCursor(FServices.input.KeyDown(VK_CONTROL), FFlags, P, FEdge, WorkArea(),
                                 FServices.metrics);
 }
 
 TAppBarEdge TAppBar::EdgeAtPoint(TAppBarFlags AllowedFlags, QPoint P) const
 {
-    return appbar::EdgeAtPoint(AllowedFlags, P, FEdge, FServices.metrics);
+    return appbar::EdgeAtPoint(AllowedFlags, P, FEdge, WorkArea(), FServices.metrics);
 }
 
 void TAppBar::EdgeChanged(bool DuringMove, TAppBarEdge NewEdge)
@@ -551,10 +622,14 @@ void TAppBar::EdgeChanged(bool DuringMove, TAppBarEdge NewEdge)
 
 void TAppBar::AutoHideRefused()
 {
-    QMessageBox box(QMessageBox::Information, tr("Information"),
-                    QStringLiteral("There is already an auto hidden window on this edge.\n\r"
-                                   "Only one auto hidden window is allowed on each edge."),
-                    QMessageBox::Ok, this);
+    const QString caption = tr("Information");
+    const QString text = QStringLiteral("There is already an auto hidden window on this edge.\n\r"
+                                        "Only one auto hidden window is allowed on each edge.");
+    if (FServices.messageBox) {
+        FServices.messageBox(this, caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -575,8 +650,10 @@ void TAppBar::SetWindowPos(TInsertAfter InsertAfter, int X, int Y, int Cx, int C
 {
     ++FPlacing;
     const QRect old = geometry();
-    // TODO(shell): the z-order is the desktop's (_NET_WM_STATE ABOVE/BELOW); it is recorded only.
-    if (!(Flags & SWP_NOZORDER)) FZOrder = InsertAfter;
+    if (!(Flags & SWP_NOZORDER)) {
+        FZOrder = InsertAfter;
+        if (FServices.shell) FServices.shell->SetZOrder(BarHandle(), InsertAfter);
+    }
     const QPoint pos = (Flags & SWP_NOMOVE) ? old.topLeft() : QPoint(X, Y);
     const QSize size =
         (Flags & SWP_NOSIZE) ? old.size() : ClampToLimits(QSize(Cx, Cy), GetMinMaxInfo());
@@ -704,13 +781,10 @@ void TAppBar::mouseMoveEvent(QMouseEvent* event)
         }
         break;
     }
-    case TDrag::None: {
-        const int code = HitTest(p);
-        setCursor(cursorFor(code));
-        if (code != HTCLIENT && code != HTNOWHERE) WmNcMouseMove();
+    case TDrag::None:
+        Hover(p);
         event->ignore();
         return;
-    }
     }
     event->accept();
 }
@@ -737,6 +811,29 @@ void TAppBar::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     event->accept();
+}
+
+void TAppBar::Hover(QPoint p)
+{
+    const int code = HitTest(p);
+    setCursor(cursorFor(code));
+    if (code != HTCLIENT && code != HTNOWHERE) WmNcMouseMove();
+}
+
+bool TAppBar::event(QEvent* event)
+{
+    // A window that arrives under a resting pointer gets no motion, only the enter: a hidden bar
+    // slid under it must still see the pointer on its strip.
+    if (event->type() == QEvent::Enter && FDrag == TDrag::None && FCreated && !FDestroyed)
+        Hover(FServices.input.MessagePos());
+    if (event->type() == QEvent::WinIdChange && FCreated) WatchPresses();
+    if (event->type() == platform::ShellCallbackEvent::eventType()) {
+        // A notification still queued when the window went away finds no bar.
+        const auto* callback = static_cast<const platform::ShellCallbackEvent*>(event);
+        if (FCreated && !FDestroyed) BarCallback(callback->WParam, callback->LParam);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TAppBar::paintEvent(QPaintEvent*)

@@ -3,7 +3,10 @@
 #include "appbar/AppBarTypes.h"
 #include "appbar/BarGeometry.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -16,17 +19,24 @@ class Clock;
 class Shell;
 } // namespace platform
 
+// A modal message box with the information icon and one OK button.
+using TAppBarMessageBox =
+    std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
+
 // The window-system services the bar works through. shell is the desktop's application-bar
-// protocol; without one the bar places itself as computed from the screen and reserves nothing.
+// protocol (not owned; it must outlive the bar); without one the bar places itself as computed
+// from the screen, reserves nothing and is refused auto-hide. messageBox shows the bar's
+// message; when empty a QMessageBox is run.
 struct TAppBarServices {
     platform::SystemMetrics& metrics;
     platform::InputState& input;
     platform::Clock& clock;
     platform::Shell* shell = nullptr;
+    TAppBarMessageBox messageBox = {};
 };
 
-// The system's metrics, input state and clock, no shell.
-TAppBarServices DefaultAppBarServices();
+// The system's metrics, input state and clock, with the given shell (see platform::createShell).
+TAppBarServices DefaultAppBarServices(platform::Shell* shell = nullptr);
 
 // A top-level window that docks to a screen edge as a desktop application bar or floats as a
 // small window. It draws its own sizing frame and caption and runs its own move loop, so that
@@ -111,6 +121,9 @@ public:
     void SlideTo(const TRect& R);
     bool ChangeStyleBits(TAppBar* Window, int Index, quint32 ClearMask, quint32 SetMask,
                          quint32 FrameFlags);
+    // Every 400 ms while auto-hide is in effect (docked with AutoHide accepted) and the bar is
+    // out; stopped otherwise, as a tick would change nothing, so an idle bar never wakes. A tick
+    // that comes all the same does nothing unless auto-hide is in effect.
     void HideTimerTick();
 
     // Further state.
@@ -119,11 +132,14 @@ public:
     bool Revealed() const { return FRevealed; }
     bool FullScreenOpen() const { return FFullScreenOpen; }
     QTimer* HideTimer() const { return FHideTimer; }
+    // Whether the bar is the auto-hide bar of its (docked) edge.
+    bool AutoHideInEffect() const;
     // The last z-order placement asked for (ApplyEdge step 4).
     TInsertAfter ZOrder() const { return FZOrder; }
     // The application's task-bar button as last set: shown, hidden, or never touched.
     std::optional<bool> TaskButtonShown() const { return FTaskButtonShown; }
-    // The handle that identifies this bar to the shell.
+    // The handle that identifies this bar to the shell: its native window id (on X11 the X window,
+    // which the shells of other processes see as well).
     quintptr BarHandle() const;
 
     // The window style words (GWL_STYLE, GWL_EXSTYLE). The frame and caption follow the style
@@ -131,6 +147,8 @@ public:
     quint32 GetWindowLong(int Index) const;
     void SetWindowLong(int Index, quint32 Value);
     TRect GetWindowRect() const;
+    // SPI_GETWORKAREA: from the shell, or the toolkit's view without one.
+    QRect WorkArea() const;
     // The client rectangle in screen coordinates.
     TRect ClientScreenRect() const;
     appbar::TFrameExtent FrameExtent() const;
@@ -159,6 +177,7 @@ protected:
     // the size held within the tracking limits.
     void SetWindowPos(TInsertAfter InsertAfter, int X, int Y, int Cx, int Cy, quint32 Flags);
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -175,10 +194,19 @@ private:
     void ApplyEdgeTo(TAppBarEdge Value);
     void EndDrag();
     void PaintFrame(class QPainter& painter) const;
+    bool HideTimerNeeded() const;
+    // Gives the bar the focus on any press in its native window (again after a new one).
+    void WatchPresses();
+    void UpdateHideTimer();
+    // The pointer over the bar with no button held: the cursor shape, and WM_NCMOUSEMOVE outside
+    // the client area.
+    void Hover(QPoint ScreenPos);
 
     const TAppBarServices FServices;
     QWidget* FClientArea = nullptr;
     QTimer* FHideTimer = nullptr;
+    QObject* FPressActivator = nullptr;
+    QPointer<QWindow> FPressWatched;
 
     TAppBarFlags FFlags = TAppBarFlags::all();
     int FHorzSizeInc = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
+#include "platform/ShellTypes.h"
+
 #include <QtGlobal>
 #include <initializer_list>
 
@@ -56,43 +56,6 @@ private:
 
 enum class TAppBarTaskEntry { abtShow = 0, abtHide = 1, abtFloatDependent = 2 };
 
-// Where SetWindowPos puts the window in the z-order (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
-// HWND_NOTOPMOST).
-enum class TInsertAfter { Top = 0, Bottom = 1, TopMost = -1, NoTopMost = -2 };
-
-// A screen rectangle in the window system's convention: Right and Bottom are exclusive, so the
-// width is Right - Left. Every rectangle of the bar is one of these, never a QRect.
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
-    // PtInRect: the right and bottom edges lie outside.
-    constexpr bool Contains(QPoint p) const
-    {
-        return p.x() >= Left && p.x() < Right && p.y() >= Top && p.y() < Bottom;
-    }
-    // InflateRect: negative values shrink.
-    constexpr TRect Inflated(int dx, int dy) const
-    {
-        return {Left - dx, Top - dy, Right + dx, Bottom + dy};
-    }
-    constexpr TRect Offset(int dx, int dy) const
-    {
-        return {Left + dx, Top + dy, Right + dx, Bottom + dy};
-    }
-    constexpr bool operator==(const TRect&) const = default;
-
-    static TRect FromQRect(const QRect& r)
-    {
-        return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-    }
-    QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
-};
-
 // The window system's constants that the bar speaks in.
 namespace appbar
 {
@@ -143,32 +106,19 @@ constexpr quint32 SWP_NOZORDER = 0x0004;
 constexpr quint32 SWP_NOACTIVATE = 0x0010;
 constexpr quint32 SWP_FRAMECHANGED = 0x0020;
 
-// Shell application-bar messages and notifications.
-constexpr quint32 ABM_NEW = 0;
-constexpr quint32 ABM_REMOVE = 1;
-constexpr quint32 ABM_QUERYPOS = 2;
-constexpr quint32 ABM_SETPOS = 3;
-constexpr quint32 ABM_ACTIVATE = 6;
-constexpr quint32 ABM_GETAUTOHIDEBAR = 7;
-constexpr quint32 ABM_SETAUTOHIDEBAR = 8;
-constexpr quint32 ABM_WINDOWPOSCHANGED = 9;
-
-constexpr quint32 ABN_STATECHANGE = 0;
-constexpr quint32 ABN_POSCHANGED = 1;
-constexpr quint32 ABN_FULLSCREENAPP = 2;
-constexpr quint32 ABN_WINDOWARRANGE = 3;
-
-// The bar's callback message (WM_USER + 100).
-constexpr quint32 WM_APPBAR_CALLBACK = 1124;
+// Shell application-bar messages and notifications, as the shell layer numbers them.
+using platform::appbarmsg::ABM_ACTIVATE;
+using platform::appbarmsg::ABM_GETAUTOHIDEBAR;
+using platform::appbarmsg::ABM_NEW;
+using platform::appbarmsg::ABM_QUERYPOS;
+using platform::appbarmsg::ABM_REMOVE;
+using platform::appbarmsg::ABM_SETAUTOHIDEBAR;
+using platform::appbarmsg::ABM_SETPOS;
+using platform::appbarmsg::ABM_WINDOWPOSCHANGED;
+using platform::appbarmsg::ABN_FULLSCREENAPP;
+using platform::appbarmsg::ABN_POSCHANGED;
+using platform::appbarmsg::ABN_STATECHANGE;
+using platform::appbarmsg::ABN_WINDOWARRANGE;
+using platform::appbarmsg::WM_APPBAR_CALLBACK;
 
 } // namespace appbar
-
-// The shell's APPBARDATA record as the bar fills it for one message.
-struct TAppBarData {
-    quint32 cbSize = 36;
-    quintptr hWnd = 0;
-    quint32 uCallbackMessage = appbar::WM_APPBAR_CALLBACK;
-    quint32 uEdge = 0;
-    TRect rc;
-    qintptr lParam = 0;
-};

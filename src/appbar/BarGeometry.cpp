@@ -140,14 +140,13 @@ int BarHitTest(int code, bool primaryDown, TAppBarEdge effectiveEdge, int horzSi
 }
 
 TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
-                        const platform::SystemMetrics& metrics)
+                        const QRect& workArea, const platform::SystemMetrics& metrics)
 {
     const bool floatAllowed = allowed.contains(TAppBarFlag::abfAllowFloat);
     if (floatAllowed) {
-        const TRect workArea = TRect::FromQRect(metrics.WorkArea())
-                                   .Inflated(-metrics.GetSystemMetrics(SM_CXVSCROLL),
-                                             -metrics.GetSystemMetrics(SM_CYHSCROLL));
-        if (workArea.Contains(p)) return TAppBarEdge::abeFloat;
+        const TRect inner = TRect::FromQRect(workArea).Inflated(
+            -metrics.GetSystemMetrics(SM_CXVSCROLL), -metrics.GetSystemMetrics(SM_CYHSCROLL));
+        if (inner.Contains(p)) return TAppBarEdge::abeFloat;
         if ((allowed.toByte() & 0x0F) == 0) return TAppBarEdge::abeFloat;
     }
     const int sw = metrics.GetSystemMetrics(SM_CXSCREEN);
@@ -168,10 +167,10 @@ TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
 }
 
 TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
-                         const platform::SystemMetrics& metrics)
+                         const QRect& workArea, const platform::SystemMetrics& metrics)
 {
     if (ctrlDown && flags.contains(TAppBarFlag::abfAllowFloat)) return TAppBarEdge::abeFloat;
-    return EdgeAtPoint(flags, p, currentEdge, metrics);
+    return EdgeAtPoint(flags, p, currentEdge, workArea, metrics);
 }
 
 TRect DockedStrip(TAppBarEdge edge, const TRect& r, const TRect& dockSizes)

@@ -52,13 +52,13 @@ int FrameHitTest(const TRect& window, quint32 style, const platform::SystemMetri
 int BarHitTest(int code, bool primaryDown, TAppBarEdge effectiveEdge, int horzSizeInc,
                int vertSizeInc, const TRect& clientOnScreen, QPoint p);
 
-// The edge proposed for the pointer at p: floating inside the work area shrunk by a scroll-bar
-// width, else the screen triangle (split along its diagonals) that p lies in.
+// The edge proposed for the pointer at p: floating inside workArea (SPI_GETWORKAREA) shrunk by a
+// scroll-bar width, else the screen triangle (split along its diagonals) that p lies in.
 TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
-                        const platform::SystemMetrics& metrics);
+                        const QRect& workArea, const platform::SystemMetrics& metrics);
 // As EdgeAtPoint, except that Ctrl held keeps the bar floating when floating is allowed.
 TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
-                         const platform::SystemMetrics& metrics);
+                         const QRect& workArea, const platform::SystemMetrics& metrics);
 
 // Cuts the bar's thickness from r on the side that touches edge; dockSizes holds the
 // thicknesses for left, top, right and bottom in its four fields. Float and unknown leave r.

@@ -48,7 +48,7 @@ public:
         return classicSystemMetric(index, size.width(), size.height());
     }
     bool DragFullWindows() const override { return true; }
-    // TODO(shell): the X11 shell answers from _NET_WORKAREA, the simulated one from its strips.
+    // The toolkit's view of the desktop; a bar that has a shell asks the shell instead.
     QRect WorkArea() const override
     {
         if (const QScreen* screen = primaryScreen()) return screen->availableGeometry();

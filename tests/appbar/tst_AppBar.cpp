@@ -183,7 +183,8 @@ void tst_AppBar::creationPostsEndOfMovePass()
     QVERIFY(bar->BarWindowCreated());
     QVERIFY(bar->HideTimer());
     QCOMPARE(bar->HideTimer()->interval(), 400);
-    QVERIFY(bar->HideTimer()->isActive());
+    // A floating bar has no auto-hide in effect, so its timer does not run.
+    QVERIFY(!bar->HideTimer()->isActive());
     // Only the corner is taken from the window at creation; the size comes with the pass.
     QCOMPARE(bar->GetFloatBounds().Left, 10);
     QCOMPARE(bar->GetFloatBounds().Top, 20);

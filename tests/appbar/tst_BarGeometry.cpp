@@ -299,11 +299,10 @@ void tst_BarGeometry::edgeAtPoint()
     QFETCH(TAppBarEdge, current);
     QFETCH(QRect, workArea);
     QFETCH(TAppBarEdge, expected);
-    platform::FakeSystemMetrics metrics;
-    metrics.setWorkArea(workArea);
+    const platform::FakeSystemMetrics metrics;
     const TAppBarFlags allowed = TAppBarFlags::fromByte(quint8(flags));
-    QCOMPARE(EdgeAtCursor(ctrl, allowed, point, current, metrics), expected);
-    if (!ctrl) QCOMPARE(EdgeAtPoint(allowed, point, current, metrics), expected);
+    QCOMPARE(EdgeAtCursor(ctrl, allowed, point, current, workArea, metrics), expected);
+    if (!ctrl) QCOMPARE(EdgeAtPoint(allowed, point, current, workArea, metrics), expected);
 }
 
 void tst_BarGeometry::dockedStrip_data()

@@ -1,0 +1,831 @@
+// The bar in conversation with a shell: the simulated shell's rules, the fake clock and input.
+#include "AppBarTestSupport.h"
+#include "appbar/AppBar.h"
+#include "platform/Clock.h"
+#include "platform/InputState.h"
+#include "platform/ShellCallbackEvent.h"
+#include "platform/SimulatedShell.h"
+#include "platform/SystemMetrics.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace appbar;
+using E = TAppBarEdge;
+using platform::SimulatedShell;
+
+namespace
+{
+
+// Lets the test see each frame of a slide as the bar sleeps after it.
+class SteppingClock : public platform::FakeClock
+{
+public:
+    std::function<void()> onSleep;
+    void sleep(int ms) override
+    {
+        if (onSleep) onSleep();
+        FakeClock::sleep(ms);
+    }
+};
+
+// A bar that records its applications of an edge and keeps the default reactions.
+class RecordingBar : public TAppBar
+{
+public:
+    using TAppBar::TAppBar;
+    QList<TAppBarEdge> applied; // EdgeChanged(false, ...)
+
+protected:
+    void EdgeChanged(bool duringMove, TAppBarEdge edge) override
+    {
+        if (!duringMove) applied.append(edge);
+        TAppBar::EdgeChanged(duringMove, edge);
+    }
+};
+
+QString rectText(const TRect& r)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+// One message of the log as the tables write it; the handle answered by ABM_GETAUTOHIDEBAR is
+// "self" for the bar itself and "other" for any other bar.
+QString describe(const SimulatedShell::Call& c, quintptr self)
+{
+    static const QMap<quint32, QString> names{{ABM_NEW, "NEW"},
+                                              {ABM_REMOVE, "REMOVE"},
+                                              {ABM_QUERYPOS, "QUERYPOS"},
+                                              {ABM_SETPOS, "SETPOS"},
+                                              {ABM_ACTIVATE, "ACTIVATE"},
+                                              {ABM_GETAUTOHIDEBAR, "GETAUTOHIDEBAR"},
+                                              {ABM_SETAUTOHIDEBAR, "SETAUTOHIDEBAR"},
+                                              {ABM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"}};
+    QString s =
+        names.value(c.msg, QString::number(c.msg)) + QLatin1Char(' ') + QString::number(c.edge);
+    if (c.msg == ABM_SETAUTOHIDEBAR) s += QStringLiteral(" lParam %1").arg(c.lParam);
+    if (c.msg == ABM_QUERYPOS || c.msg == ABM_SETPOS)
+        s += QLatin1Char(' ') + rectText(c.rcIn) + QStringLiteral(" -> ") + rectText(c.rcOut);
+    const QString result = c.msg != ABM_GETAUTOHIDEBAR || c.result == 0 ? QString::number(c.result)
+                           : c.result == self                           ? QStringLiteral("self")
+                                                                        : QStringLiteral("other");
+    return s + QStringLiteral(" = ") + result;
+}
+
+const QStringList kNoAutoHide{"GETAUTOHIDEBAR 0 = 0", "GETAUTOHIDEBAR 1 = 0",
+                              "GETAUTOHIDEBAR 2 = 0", "GETAUTOHIDEBAR 3 = 0"};
+const QString kActivate = QStringLiteral("ACTIVATE 5 = 1");
+const QString kRefusal = QStringLiteral("There is already an auto hidden window on this edge.\n\r"
+                                        "Only one auto hidden window is allowed on each edge.");
+constexpr TRect kTop{0, 0, 1024, 49};
+constexpr TRect kTopHidden{0, -47, 1024, 2};
+constexpr TRect kBottom{0, 719, 1024, 768};
+constexpr TRect kFloating{10, 10, 780, 77};
+
+enum class Start { Floating, Top, AutoHideTop, OtherAutoHideTop };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(TInsertAfter)
+Q_DECLARE_METATYPE(TAppBarTaskEntry)
+
+class tst_AppBarShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void applyEdgeMessages_data();
+    void applyEdgeMessages();
+    void queryPosPastOtherBars_data();
+    void queryPosPastOtherBars();
+    void posChangedReappliesOnlyPlainDockedBar_data();
+    void posChangedReappliesOnlyPlainDockedBar();
+    void callbackCodesThroughTheEventLoop_data();
+    void callbackCodesThroughTheEventLoop();
+    void zOrder_data();
+    void zOrder();
+    void taskButton_data();
+    void taskButton();
+    void autoHidePlacement_data();
+    void autoHidePlacement();
+    void hideTimerZone_data();
+    void hideTimerZone();
+    void hideTimerRunsOnlyWhileAutoHideInEffect_data();
+    void hideTimerRunsOnlyWhileAutoHideInEffect();
+    void reapplyLeavesHiddenBarHidden();
+    void pointerOnTheStripReveals_data();
+    void pointerOnTheStripReveals();
+    void workAreaFromShell();
+    void endOfMovePass_data();
+    void endOfMovePass();
+    void slideFlushesEachFrame();
+    void destroyRemovesRegistration();
+    void pressAnywhereActivates();
+
+private:
+    // A bar configured as the radio's (770 x 67 floating, 49 thick docked), created at (10, 10)
+    // with its end-of-move pass run.
+    std::unique_ptr<RecordingBar> makeBar(TAppBarFlags flags = TAppBarFlags::fromByte(0x1A));
+    void start(RecordingBar& bar, Start how);
+    QStringList messagesOf(const RecordingBar& bar) const;
+
+    std::unique_ptr<platform::FakeSystemMetrics> metrics;
+    std::unique_ptr<platform::FakeInputState> input;
+    std::unique_ptr<SteppingClock> clock;
+    std::unique_ptr<SimulatedShell> shell;
+    QStringList messages;
+    std::unique_ptr<RecordingBar> bar;
+};
+
+void tst_AppBarShell::init()
+{
+    metrics = std::make_unique<platform::FakeSystemMetrics>();
+    input = std::make_unique<platform::FakeInputState>();
+    clock = std::make_unique<SteppingClock>();
+    shell = std::make_unique<SimulatedShell>(QRect(0, 0, 1024, 768));
+    messages.clear();
+    bar = makeBar();
+}
+
+void tst_AppBarShell::cleanup()
+{
+    bar.reset();
+    shell.reset();
+    clock.reset();
+    input.reset();
+    metrics.reset();
+}
+
+std::unique_ptr<RecordingBar> tst_AppBarShell::makeBar(TAppBarFlags flags)
+{
+    TAppBarServices services{*metrics, *input, *clock, shell.get(),
+                             [this](QWidget*, const QString& caption, const QString& text) {
+                                 QCOMPARE(caption, QStringLiteral("Information"));
+                                 messages.append(text);
+                             }};
+    auto b = std::make_unique<RecordingBar>(services);
+    b->setLeft(10);
+    b->setTop(10);
+    b->CreateBarWindow();
+    b->setMinWidth(770);
+    b->setMaxWidth(770);
+    b->setMinHeight(67);
+    b->setMaxHeight(67);
+    b->setHorzSizeInc(0);
+    b->setVertSizeInc(0);
+    b->SetDockSizes({49, 49, 49, 49});
+    b->setFlags(flags);
+    b->ApplyEdge(E::abeFloat);
+    QCoreApplication::sendPostedEvents();
+    b->applied.clear();
+    return b;
+}
+
+void tst_AppBarShell::start(RecordingBar& b, Start how)
+{
+    switch (how) {
+    case Start::Floating:
+        break;
+    case Start::Top:
+        b.ApplyEdge(E::abeTop);
+        break;
+    case Start::AutoHideTop:
+        b.setAutoHide(true);
+        b.ApplyEdge(E::abeTop);
+        break;
+    case Start::OtherAutoHideTop:
+        break;
+    }
+    b.applied.clear();
+    shell->ClearLog();
+}
+
+QStringList tst_AppBarShell::messagesOf(const RecordingBar& b) const
+{
+    QStringList out;
+    for (const SimulatedShell::Call& c : shell->Log())
+        if (c.hWnd == b.BarHandle() && c.msg != ABM_WINDOWPOSCHANGED)
+            out.append(describe(c, b.BarHandle()));
+    return out;
+}
+
+void tst_AppBarShell::applyEdgeMessages_data()
+{
+    QTest::addColumn<Start>("from");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("autoHideAfter");
+    QTest::addColumn<TRect>("window");
+    QTest::addColumn<TRect>("strip");
+
+    const QString queryTop = "QUERYPOS 1 (0,0,1024,768) -> (0,0,1024,768) = 1";
+    const QString setTop = "SETPOS 1 (0,0,1024,49) -> (0,0,1024,49) = 1";
+    const QString setAutoHide = "SETPOS 0 (0,0,0,0) -> (0,0,0,0) = 1";
+
+    QTest::newRow("float") << Start::Floating << false << E::abeFloat
+                           << kNoAutoHide +
+                                  QStringList{"SETPOS 5 (0,0,0,0) -> (0,0,0,0) = 1", kActivate}
+                           << false << kFloating << TRect{};
+    QTest::newRow("top") << Start::Floating << false << E::abeTop
+                         << kNoAutoHide + QStringList{queryTop, setTop, kActivate} << false << kTop
+                         << kTop;
+    QTest::newRow("bottom") << Start::Floating << false << E::abeBottom
+                            << kNoAutoHide +
+                                   QStringList{"QUERYPOS 3 (0,0,1024,768) -> (0,0,1024,768) = 1",
+                                               "SETPOS 3 (0,719,1024,768) -> (0,719,1024,768) = 1",
+                                               kActivate}
+                            << false << kBottom << kBottom;
+    QTest::newRow("the same edge again repeats every step")
+        << Start::Top << false << E::abeTop
+        << kNoAutoHide + QStringList{queryTop, setTop, kActivate} << false << kTop << kTop;
+    QTest::newRow("auto-hide accepted: no query, nothing reserved, hidden")
+        << Start::Floating << true << E::abeTop
+        << kNoAutoHide + QStringList{"SETAUTOHIDEBAR 1 lParam 1 = 1", setAutoHide, kActivate}
+        << true << kTopHidden << TRect{};
+    QTest::newRow("auto-hide again: withdrawn first, then asked for")
+        << Start::AutoHideTop << true << E::abeTop
+        << QStringList{"GETAUTOHIDEBAR 0 = 0",
+                       "GETAUTOHIDEBAR 1 = self",
+                       "SETAUTOHIDEBAR 1 lParam 0 = 1",
+                       "SETAUTOHIDEBAR 1 lParam 1 = 1",
+                       setAutoHide,
+                       kActivate}
+        << true << kTopHidden << TRect{};
+    QTest::newRow("auto-hide moved to the bottom: the top registration withdrawn")
+        << Start::AutoHideTop << true << E::abeBottom
+        << QStringList{"GETAUTOHIDEBAR 0 = 0",
+                       "GETAUTOHIDEBAR 1 = self",
+                       "SETAUTOHIDEBAR 1 lParam 0 = 1",
+                       "SETAUTOHIDEBAR 3 lParam 1 = 1",
+                       setAutoHide,
+                       kActivate}
+        << true << TRect{0, 766, 1024, 815} << TRect{};
+    QTest::newRow("auto-hide refused: the message, then a plain docked bar")
+        << Start::OtherAutoHideTop << true << E::abeTop
+        << QStringList{"GETAUTOHIDEBAR 0 = 0",
+                       "GETAUTOHIDEBAR 1 = other",
+                       "GETAUTOHIDEBAR 2 = 0",
+                       "GETAUTOHIDEBAR 3 = 0",
+                       "SETAUTOHIDEBAR 1 lParam 1 = 0",
+                       queryTop,
+                       setTop,
+                       kActivate}
+        << false << kTop << kTop;
+}
+
+void tst_AppBarShell::applyEdgeMessages()
+{
+    QFETCH(Start, from);
+    QFETCH(bool, autoHide);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, autoHideAfter);
+    QFETCH(TRect, window);
+    QFETCH(TRect, strip);
+
+    std::unique_ptr<RecordingBar> other;
+    if (from == Start::OtherAutoHideTop) {
+        other = makeBar();
+        other->setAutoHide(true);
+        other->ApplyEdge(E::abeTop);
+        QVERIFY(other->AutoHide());
+    }
+    start(*bar, from);
+    bar->setAutoHide(autoHide);
+    metrics->setDragFullWindows(false); // placements jump: the log stays short
+
+    bar->ApplyEdge(edge);
+    QCOMPARE(messagesOf(*bar), expected);
+    QCOMPARE(bar->AutoHide(), autoHideAfter);
+    QCOMPARE(messages, from == Start::OtherAutoHideTop ? QStringList{kRefusal} : QStringList{});
+    QCOMPARE(bar->GetWindowRect(), window);
+    QCOMPARE(shell->Strip(bar->BarHandle()), strip);
+    QCOMPARE(bar->applied, QList<TAppBarEdge>{edge});
+    // The placement was reported to the shell, after the last shell message of the placement.
+    const QList<SimulatedShell::Call>& log = shell->Log();
+    QVERIFY(std::any_of(log.begin(), log.end(),
+                        [](const auto& c) { return c.msg == ABM_WINDOWPOSCHANGED; }));
+    if (other) QCOMPARE(shell->AutoHideBar(1), other->BarHandle());
+}
+
+void tst_AppBarShell::queryPosPastOtherBars_data()
+{
+    QTest::addColumn<bool>("otherFirst"); // registered before the bar
+    QTest::addColumn<TAppBarEdge>("otherEdge");
+    QTest::addColumn<bool>("otherAutoHide");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<TRect>("answer"); // to ABM_QUERYPOS
+    QTest::addColumn<TRect>("window");
+    QTest::addColumn<QRect>("workArea");
+
+    QTest::newRow("below another top bar")
+        << true << E::abeTop << false << E::abeTop << TRect{0, 49, 1024, 768}
+        << TRect{0, 49, 1024, 98} << QRect(0, 98, 1024, 670);
+    QTest::newRow("above another bottom bar")
+        << true << E::abeBottom << false << E::abeBottom << TRect{0, 0, 1024, 719}
+        << TRect{0, 670, 1024, 719} << QRect(0, 0, 1024, 670);
+    QTest::newRow("a bar on the other edge does not count")
+        << true << E::abeBottom << false << E::abeTop << TRect{0, 0, 1024, 768} << kTop
+        << QRect(0, 49, 1024, 670);
+    QTest::newRow("an auto-hide bar reserves nothing")
+        << true << E::abeTop << true << E::abeTop << TRect{0, 0, 1024, 768} << kTop
+        << QRect(0, 49, 1024, 719);
+    // Bars on one edge keep the order of their registration: the later one goes outside, the
+    // first keeps its place against the edge.
+    QTest::newRow("a bar registered later does not push")
+        << false << E::abeTop << false << E::abeTop << TRect{0, 0, 1024, 768} << kTop
+        << QRect(0, 49, 1024, 719);
+}
+
+void tst_AppBarShell::queryPosPastOtherBars()
+{
+    QFETCH(bool, otherFirst);
+    QFETCH(TAppBarEdge, otherEdge);
+    QFETCH(bool, otherAutoHide);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(TRect, answer);
+    QFETCH(TRect, window);
+    QFETCH(QRect, workArea);
+    if (otherFirst) bar = nullptr;
+    const auto other = makeBar();
+    if (otherFirst) bar = makeBar();
+    metrics->setDragFullWindows(false);
+    other->setAutoHide(otherAutoHide);
+    other->ApplyEdge(otherEdge);
+    shell->ClearLog();
+
+    bar->ApplyEdge(edge);
+    const QList<SimulatedShell::Call>& log = shell->Log();
+    const auto query =
+        std::find_if(log.begin(), log.end(), [](const auto& c) { return c.msg == ABM_QUERYPOS; });
+    QVERIFY(query != log.end());
+    QCOMPARE(query->rcOut, answer);
+    QCOMPARE(bar->GetWindowRect(), window);
+    QCOMPARE(shell->WorkArea(), workArea);
+    QCOMPARE(bar->WorkArea(), workArea);
+}
+
+void tst_AppBarShell::posChangedReappliesOnlyPlainDockedBar_data()
+{
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("reapplied");
+    QTest::addColumn<TRect>("window");
+
+    QTest::newRow("docked: moves up into the freed place") << E::abeTop << false << true << kTop;
+    QTest::newRow("floating: stays") << E::abeFloat << false << false << kFloating;
+    QTest::newRow("auto-hide: stays hidden") << E::abeTop << true << false << kTopHidden;
+}
+
+void tst_AppBarShell::posChangedReappliesOnlyPlainDockedBar()
+{
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, autoHide);
+    QFETCH(bool, reapplied);
+    QFETCH(TRect, window);
+    metrics->setDragFullWindows(false);
+    bar = nullptr;
+    const auto first = makeBar();
+    bar = makeBar();
+    first->ApplyEdge(E::abeTop);
+    bar->setAutoHide(autoHide);
+    bar->ApplyEdge(edge);
+    QCoreApplication::sendPostedEvents();
+    if (edge == E::abeTop && !autoHide) QCOMPARE(bar->GetWindowRect(), (TRect{0, 49, 1024, 98}));
+    bar->applied.clear();
+
+    // The first bar gives up its strip: the shell tells the other bars.
+    first->ApplyEdge(E::abeFloat);
+    QVERIFY(bar->applied.isEmpty()); // through the event loop, not from inside the message
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->applied, reapplied ? QList<TAppBarEdge>{edge} : QList<TAppBarEdge>{});
+    QCOMPARE(bar->GetWindowRect(), window);
+}
+
+void tst_AppBarShell::callbackCodesThroughTheEventLoop_data()
+{
+    QTest::addColumn<quint32>("code");
+    QTest::addColumn<bool>("reapplied");
+
+    QTest::newRow("ABN_STATECHANGE") << ABN_STATECHANGE << false;
+    QTest::newRow("ABN_POSCHANGED") << ABN_POSCHANGED << true;
+    QTest::newRow("ABN_WINDOWARRANGE") << ABN_WINDOWARRANGE << false;
+    QTest::newRow("4") << 4u << false;
+    QTest::newRow("1124") << 1124u << false;
+}
+
+void tst_AppBarShell::callbackCodesThroughTheEventLoop()
+{
+    QFETCH(quint32, code);
+    QFETCH(bool, reapplied);
+    bar->ApplyEdge(E::abeBottom);
+    bar->applied.clear();
+    const TRect before = bar->GetWindowRect();
+
+    shell->Broadcast(code, 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->applied, reapplied ? QList<TAppBarEdge>{E::abeBottom} : QList<TAppBarEdge>{});
+    QCOMPARE(bar->GetWindowRect(), before);
+    QVERIFY(!bar->FullScreenOpen());
+}
+
+void tst_AppBarShell::zOrder_data()
+{
+    QTest::addColumn<bool>("alwaysOnTop");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<TInsertAfter>("expected");
+
+    QTest::newRow("on top") << true << false << TInsertAfter::TopMost;
+    QTest::newRow("on top, full-screen application open") << true << true << TInsertAfter::Bottom;
+    QTest::newRow("not on top") << false << false << TInsertAfter::NoTopMost;
+    QTest::newRow("not on top, full-screen application open")
+        << false << true << TInsertAfter::NoTopMost;
+}
+
+void tst_AppBarShell::zOrder()
+{
+    QFETCH(bool, alwaysOnTop);
+    QFETCH(bool, fullScreen);
+    QFETCH(TInsertAfter, expected);
+    bar->ApplyEdge(E::abeTop);
+    bar->setAlwaysOnTop(alwaysOnTop);
+    bar->applied.clear();
+
+    shell->SetFullScreenApp(fullScreen);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->FullScreenOpen(), fullScreen);
+    QCOMPARE(bar->applied, QList<TAppBarEdge>{E::abeTop});
+    QCOMPARE(shell->ZOrder(bar->BarHandle()), std::optional<TInsertAfter>(expected));
+
+    // The full-screen application closes.
+    shell->SetFullScreenApp(false);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!bar->FullScreenOpen());
+    QCOMPARE(
+        shell->ZOrder(bar->BarHandle()),
+        std::optional<TInsertAfter>(alwaysOnTop ? TInsertAfter::TopMost : TInsertAfter::NoTopMost));
+}
+
+void tst_AppBarShell::taskButton_data()
+{
+    QTest::addColumn<TAppBarTaskEntry>("entry");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("float dependent, docked")
+        << TAppBarTaskEntry::abtFloatDependent << E::abeTop << false;
+    QTest::newRow("float dependent, floating")
+        << TAppBarTaskEntry::abtFloatDependent << E::abeFloat << true;
+    QTest::newRow("float dependent, unknown: unchanged from docked")
+        << TAppBarTaskEntry::abtFloatDependent << E::abeUnknown << false;
+    QTest::newRow("show, docked") << TAppBarTaskEntry::abtShow << E::abeBottom << true;
+    QTest::newRow("hide, floating") << TAppBarTaskEntry::abtHide << E::abeFloat << false;
+}
+
+void tst_AppBarShell::taskButton()
+{
+    QFETCH(TAppBarTaskEntry, entry);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, shown);
+    bar->ApplyEdge(E::abeTop);
+    QCOMPARE(shell->TaskButtonShown(bar->BarHandle()), std::optional<bool>(false));
+    bar->setTaskEntry(entry);
+    // Unknown comes last, as the bar is unregistered by it.
+    if (edge == E::abeUnknown) {
+        bar->ApplyEdge(edge);
+        QCOMPARE(shell->TaskButtonShown(bar->BarHandle()), std::optional<bool>(shown));
+        QVERIFY(!shell->IsRegistered(bar->BarHandle()));
+        return;
+    }
+    bar->ApplyEdge(edge);
+    QCOMPARE(shell->TaskButtonShown(bar->BarHandle()), std::optional<bool>(shown));
+    QCOMPARE(bar->TaskButtonShown(), std::optional<bool>(shown));
+}
+
+void tst_AppBarShell::autoHidePlacement_data()
+{
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("reveal");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<TRect>("expected");
+
+    QTest::newRow("left revealed") << E::abeLeft << true << true << true << TRect{0, 0, 49, 768};
+    QTest::newRow("left hidden: S - W")
+        << E::abeLeft << true << false << true << TRect{-47, 0, 2, 768};
+    QTest::newRow("top revealed") << E::abeTop << true << true << true << kTop;
+    QTest::newRow("top hidden: T - H") << E::abeTop << true << false << true << kTopHidden;
+    QTest::newRow("right revealed")
+        << E::abeRight << true << true << true << TRect{975, 0, 1024, 768};
+    QTest::newRow("right hidden: SW - S")
+        << E::abeRight << true << false << true << TRect{1022, 0, 1071, 768};
+    QTest::newRow("bottom revealed") << E::abeBottom << true << true << true << kBottom;
+    QTest::newRow("bottom hidden: SH - T")
+        << E::abeBottom << true << false << true << TRect{0, 766, 1024, 815};
+    QTest::newRow("no auto-hide: unchanged") << E::abeTop << false << false << false << kTop;
+    QTest::newRow("floating: unchanged") << E::abeFloat << true << false << false << kTop;
+}
+
+void tst_AppBarShell::autoHidePlacement()
+{
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, autoHide);
+    QFETCH(bool, reveal);
+    QFETCH(bool, moved);
+    QFETCH(TRect, expected);
+    bar = makeBar(TAppBarFlags::all());
+    bar->setAutoHide(autoHide);
+    bar->ApplyEdge(edge);
+    QCOMPARE(bar->AutoHide(), autoHide);
+
+    TRect r;
+    bar->ProposedRect(edge == E::abeFloat ? E::abeTop : edge, r);
+    QCOMPARE(bar->AutoHidePlacement(reveal, r), moved);
+    QCOMPARE(r, expected);
+}
+
+void tst_AppBarShell::hideTimerZone_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("hidden");
+
+    // The bar at (0, 0, 1024, 49); the zone reaches 2 x 4 pixels beyond it.
+    QTest::newRow("over the bar") << QPoint(500, 20) << false << false;
+    QTest::newRow("inside the zone below") << QPoint(500, 56) << false << false;
+    QTest::newRow("the zone's bottom edge is outside") << QPoint(500, 57) << false << true;
+    QTest::newRow("inside the zone at the right") << QPoint(1031, 20) << false << false;
+    QTest::newRow("the zone's right edge is outside") << QPoint(1032, 20) << false << true;
+    QTest::newRow("the zone's left edge is inside") << QPoint(-8, 20) << false << false;
+    QTest::newRow("far away") << QPoint(500, 400) << false << true;
+    QTest::newRow("far away, the bar active") << QPoint(500, 400) << true << false;
+}
+
+void tst_AppBarShell::hideTimerZone()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, active);
+    QFETCH(bool, hidden);
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(true);
+    bar->ApplyEdge(E::abeTop);
+    bar->SetRevealed(true);
+    QCOMPARE(bar->GetWindowRect(), kTop);
+
+    input->setMessagePos(pointer);
+    input->setActiveWindow(active ? bar.get() : nullptr);
+    bar->HideTimerTick();
+    QCOMPARE(bar->Revealed(), !hidden);
+    QCOMPARE(bar->GetWindowRect(), hidden ? kTopHidden : kTop);
+}
+
+void tst_AppBarShell::hideTimerRunsOnlyWhileAutoHideInEffect_data()
+{
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("otherHoldsTop");
+    QTest::addColumn<bool>("reveal");
+    QTest::addColumn<bool>("running");
+
+    QTest::newRow("floating") << false << E::abeFloat << false << true << false;
+    QTest::newRow("auto-hide stored, floating") << true << E::abeFloat << false << true << false;
+    QTest::newRow("docked") << false << E::abeTop << false << true << false;
+    QTest::newRow("auto-hide refused") << true << E::abeTop << true << true << false;
+    QTest::newRow("auto-hide, hidden: nothing to hide")
+        << true << E::abeTop << false << false << false;
+    QTest::newRow("auto-hide, revealed") << true << E::abeTop << false << true << true;
+}
+
+void tst_AppBarShell::hideTimerRunsOnlyWhileAutoHideInEffect()
+{
+    QFETCH(bool, autoHide);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, otherHoldsTop);
+    QFETCH(bool, reveal);
+    QFETCH(bool, running);
+    std::unique_ptr<RecordingBar> other;
+    if (otherHoldsTop) {
+        other = makeBar();
+        other->setAutoHide(true);
+        other->ApplyEdge(E::abeTop);
+    }
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(autoHide);
+    bar->ApplyEdge(edge);
+    QCOMPARE(bar->AutoHideInEffect(), autoHide && edge == E::abeTop && !otherHoldsTop);
+    if (reveal) bar->SetRevealed(true);
+    QCOMPARE(bar->HideTimer()->isActive(), running);
+
+    // A tick that comes all the same while auto-hide is not in effect does nothing at all.
+    const TRect before = bar->GetWindowRect();
+    const bool revealed = bar->Revealed();
+    input->setMessagePos(QPoint(500, 400));
+    bar->HideTimerTick();
+    if (!running) {
+        QCOMPARE(bar->GetWindowRect(), before);
+        QCOMPARE(bar->Revealed(), revealed);
+        return;
+    }
+    // A revealed bar's tick hides it, and then the timer has nothing left to do.
+    QCOMPARE(bar->GetWindowRect(), kTopHidden);
+    QVERIFY(!bar->HideTimer()->isActive());
+    bar->SetRevealed(true);
+    QVERIFY(bar->HideTimer()->isActive());
+    bar->ApplyEdge(E::abeFloat);
+    QVERIFY(!bar->HideTimer()->isActive());
+}
+
+void tst_AppBarShell::reapplyLeavesHiddenBarHidden()
+{
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(true);
+    bar->ApplyEdge(E::abeTop);
+    bar->SetRevealed(true);
+    bar->SetRevealed(false);
+    QCOMPARE(bar->GetWindowRect(), kTopHidden);
+
+    bar->setAlwaysOnTop(false);
+    bar->ReapplyEdge();
+    QCOMPARE(bar->GetWindowRect(), kTopHidden);
+    QVERIFY(!bar->Revealed());
+    QCOMPARE(shell->ZOrder(bar->BarHandle()), std::optional<TInsertAfter>(TInsertAfter::NoTopMost));
+
+    // Switching auto-hide off reserves the strip again and shows the whole bar.
+    bar->setAutoHide(false);
+    bar->ReapplyEdge();
+    QCOMPARE(bar->GetWindowRect(), kTop);
+    QCOMPARE(shell->Strip(bar->BarHandle()), kTop);
+    QCOMPARE(shell->AutoHideBar(1), quintptr(0));
+}
+
+void tst_AppBarShell::pointerOnTheStripReveals_data()
+{
+    QTest::addColumn<bool>("enter"); // the window arrived under a resting pointer
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("revealed");
+
+    QTest::newRow("moved onto the strip") << false << QPoint(500, 1) << true;
+    QTest::newRow("under the pointer when it arrived") << true << QPoint(500, 0) << true;
+    QTest::newRow("entered, the pointer elsewhere") << true << QPoint(500, 300) << false;
+}
+
+void tst_AppBarShell::pointerOnTheStripReveals()
+{
+    QFETCH(bool, enter);
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, revealed);
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(true);
+    bar->ApplyEdge(E::abeTop);
+    input->setMessagePos(QPoint(500, 300));
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QCOMPARE(bar->GetWindowRect(), kTopHidden);
+
+    input->setMessagePos(pointer);
+    if (enter) {
+        QEnterEvent event(bar->mapFromGlobal(QPointF(pointer)),
+                          bar->mapFromGlobal(QPointF(pointer)), QPointF(pointer));
+        QCoreApplication::sendEvent(bar.get(), &event);
+    } else {
+        QTest::mouseMove(bar.get(), bar->mapFromGlobal(pointer));
+    }
+    QCOMPARE(bar->Revealed(), revealed);
+    QCOMPARE(bar->GetWindowRect(), revealed ? kTop : kTopHidden);
+    QCOMPARE(bar->HideTimer()->isActive(), revealed);
+}
+
+void tst_AppBarShell::workAreaFromShell()
+{
+    const auto first = makeBar();
+    first->ApplyEdge(E::abeTop);
+    QCOMPARE(bar->WorkArea(), QRect(0, 49, 1024, 719));
+    // The docking band follows the work area: 16 pixels below the other bar's strip.
+    const TAppBarFlags all = TAppBarFlags::all();
+    QCOMPARE(bar->EdgeAtPoint(all, QPoint(512, 64)), E::abeTop);
+    QCOMPARE(bar->EdgeAtPoint(all, QPoint(512, 65)), E::abeFloat);
+    QCOMPARE(bar->EdgeAtPoint(all, QPoint(512, 752)), E::abeBottom);
+}
+
+void tst_AppBarShell::endOfMovePass_data()
+{
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<int>("width"); // given to the docked window, 0: as docked
+    QTest::addColumn<TRect>("floatBounds");
+
+    QTest::newRow("a full-width strip takes the floating size")
+        << E::abeTop << 0 << TRect{0, 0, 300, 100};
+    QTest::newRow("a narrower window keeps its size") << E::abeTop << 600 << TRect{0, 0, 600, 49};
+    QTest::newRow("a full-height strip takes the floating size")
+        << E::abeLeft << 0 << TRect{0, 0, 300, 100};
+}
+
+void tst_AppBarShell::endOfMovePass()
+{
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(int, width);
+    QFETCH(TRect, floatBounds);
+    // A bar without the radio's fixed size, last floating at 300 x 100.
+    bar = makeBar(TAppBarFlags::all());
+    bar->setMinWidth(0);
+    bar->setMaxWidth(1024);
+    bar->setMinHeight(0);
+    bar->setMaxHeight(768);
+    bar->setHorzSizeInc(1);
+    bar->setVertSizeInc(1);
+    bar->setWidth(300);
+    bar->setHeight(100);
+    bar->WmEnterSizeMove();
+    bar->WmExitSizeMove();
+    QCOMPARE(bar->GetFloatBounds(), (TRect{10, 10, 310, 110}));
+    metrics->setDragFullWindows(false);
+    bar->ApplyEdge(edge);
+    if (width) bar->setWidth(width);
+
+    // Dropped as floating where the window is now.
+    bar->WmEnterSizeMove();
+    TRect r = bar->GetWindowRect();
+    bar->WmMoving(r, QPoint(512, 300));
+    QCOMPARE(bar->Edge(), E::abeFloat);
+    bar->WmExitSizeMove();
+    QCOMPARE(bar->CurrentEdge(), E::abeFloat);
+    QCOMPARE(bar->GetFloatBounds(), floatBounds);
+    QCOMPARE(bar->GetWindowRect(), floatBounds);
+    QCOMPARE(shell->Strip(bar->BarHandle()), TRect{});
+}
+
+void tst_AppBarShell::slideFlushesEachFrame()
+{
+    bar->ApplyEdge(E::abeTop);
+    // The flushes counted at each sleep: every frame is handed over before the bar sleeps.
+    QList<int> flushedAtSleep;
+    const int before = shell->Flushes();
+    clock->onSleep = [&] { flushedAtSleep.append(shell->Flushes() - before); };
+    bar->SlideTo(kBottom.Offset(0, -100));
+    clock->onSleep = nullptr;
+    QCOMPARE(flushedAtSleep.size(), (400 + 14) / 15);
+    for (qsizetype i = 0; i < flushedAtSleep.size(); ++i)
+        QCOMPARE(flushedAtSleep[i], int(i + 1));
+}
+
+void tst_AppBarShell::destroyRemovesRegistration()
+{
+    metrics->setDragFullWindows(false);
+    const auto second = makeBar();
+    bar->ApplyEdge(E::abeTop);
+    second->ApplyEdge(E::abeTop);
+    QCOMPARE(second->GetWindowRect(), (TRect{0, 49, 1024, 98}));
+    QCoreApplication::sendPostedEvents();
+    bar->applied.clear();
+    second->applied.clear();
+    shell->ClearLog();
+
+    const quintptr handle = bar->BarHandle();
+    bar->DestroyBarWindow();
+    QCOMPARE(bar->applied, QList<TAppBarEdge>{E::abeUnknown});
+    QVERIFY(messagesOf(*bar).contains(QStringLiteral("REMOVE 5 = 1")));
+    QVERIFY(!shell->IsRegistered(handle));
+    QCOMPARE(shell->WorkArea(), QRect(0, 98, 1024, 670));
+    // The freed strip moves the other bar up.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(second->applied, QList<TAppBarEdge>{E::abeTop});
+    QCOMPARE(second->GetWindowRect(), kTop);
+    // A notification that comes after the destruction finds no bar.
+    QCoreApplication::postEvent(bar.get(), new platform::ShellCallbackEvent(ABN_POSCHANGED, 0));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->applied, QList<TAppBarEdge>{E::abeUnknown});
+}
+
+void tst_AppBarShell::pressAnywhereActivates()
+{
+    auto* button = new QPushButton(QStringLiteral("Mute"), bar->ClientArea());
+    button->setGeometry(2, 8, 25, 25);
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QWidget elsewhere;
+    elsewhere.setGeometry(400, 400, 100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!bar->isActiveWindow());
+
+    // A control keeps its click and the bar still takes the keyboard focus. The press goes in
+    // as the window system delivers it, to the window.
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    const QPoint at = button->mapTo(bar.get(), QPoint(5, 5));
+    QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(bar->isActiveWindow());
+    QCOMPARE(clicks, 1);
+}
+
+QTEST_MAIN(tst_AppBarShell)
+#include "tst_AppBarShell.moc"
