@@ -11,6 +11,7 @@
 #include "platform/JsonFileBacking.h"
 #include "platform/MemoryInfo.h"
 #include "platform/PortPrimitive.h"
+#include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TrayIcon.h"
@@ -88,18 +89,20 @@ int main(int argc, char** argv)
     say(card.announcement);
 
     platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot());
+    // The desktop's application-bar protocol, or the simulated one where docking is not possible.
+    QString shellNote;
+    std::unique_ptr<platform::Shell> shell = platform::createShell(&shellNote);
+    if (!shellNote.isEmpty()) say(shellNote);
+    TAppBarServices bar = DefaultAppBarServices(shell.get());
+    bar.messageBox = [](QWidget* parent, const QString& caption, const QString& text) {
+        systemDialogs().Message(parent, caption, text, TDialogs::Icon::Information);
+    };
     auto tray = platform::createTrayIcon();
     auto url = platform::createUrlOpener();
     auto memory = platform::createMemoryInfo();
-    TMainServices services{*card.bus,
-                           clock,
-                           settings,
-                           DefaultAppBarServices(),
-                           *tray,
-                           *url,
-                           *memory,
-                           systemDialogs(),
-                           QStringLiteral(WAVEDECK_PRODUCT_URL),
+    TMainServices services{*card.bus, clock,           settings,
+                           bar,       *tray,           *url,
+                           *memory,   systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL),
                            true};
 
     TfrmMain frmMain(services);

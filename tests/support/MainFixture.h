@@ -1,8 +1,8 @@
 #pragma once
 
-// A main window on fake services: the simulated card behind a recording bus, a fake clock,
-// settings in memory, fake metrics, input, tray, browser and dialogs. Nothing sleeps, nothing
-// touches the user's settings, no modal loop runs.
+// A main window on fake services: the simulated card behind a recording bus, a fake clock, the
+// simulated desktop shell, settings in memory, fake metrics, input, tray, browser and dialogs.
+// Nothing sleeps, nothing touches the user's settings, no modal loop runs.
 
 #include "RecordingDialogs.h"
 #include "app/frm_Main.h"
@@ -12,6 +12,7 @@
 #include "platform/MemoryInfoFake.h"
 #include "platform/RecordingBus.h"
 #include "platform/SimulatedCard.h"
+#include "platform/SimulatedShell.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TrayIconFake.h"
 #include "platform/UrlOpenerFake.h"
@@ -25,10 +26,22 @@ public:
     static inline const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
 
     explicit MainFixture(QList<double> stations = {88.3, 95.8, 101.1, 104.2, 107.3})
-        : card(std::move(stations)),
-          services{
-              bus, clock,  settings, TAppBarServices{metrics, input, clock, nullptr},     tray,
-              url, memory, dialogs,  QStringLiteral("https://zyn.example.org/wavedeck/"), false}
+        : card(std::move(stations)), services{bus,
+                                              clock,
+                                              settings,
+                                              TAppBarServices{
+                                                  metrics, input, clock, &shell,
+                                                  [this](QWidget* parent, const QString& caption,
+                                                         const QString& text) {
+                                                      dialogs.Message(parent, caption, text,
+                                                                      TDialogs::Icon::Information);
+                                                  }},
+                                              tray,
+                                              url,
+                                              memory,
+                                              dialogs,
+                                              QStringLiteral("https://zyn.example.org/wavedeck/"),
+                                              false}
     {
         bus.attachCard(&card, 780);
         bus.attachClock(&clock);
@@ -57,6 +70,7 @@ public:
     platform::RecordingBus bus;
     platform::MemoryBacking settings;
     platform::FakeSystemMetrics metrics;
+    platform::SimulatedShell shell;
     platform::FakeInputState input;
     platform::TrayIconFake tray;
     platform::UrlOpenerFake url;
