@@ -20,14 +20,8 @@ void TfrmMain::StereoButton1MouseDown(TStereoButton* Sender)
 
 void TfrmMain::StereoButton1MouseUp(TStereoButton* Sender)
 {
-    Radio.PresetHeld = false;
-    ScanLight->setTag(0);
-    TimerTag = 0;
-    ClearPresetLamps();
-    Sender->setIsOn(true);
-    // Recalled presets get no band check: the hint is tuned as it converts.
-    TuneTo(FrequencyFromText(Sender->Hint()));
-    if (Radio.PressedPreset) Radio.PressedPreset->setShowHint(true);
+    // A release, wherever the pointer is, recalls the preset as a recall by number does.
+    StereoButton1Click(Sender);
 }
 
 void TfrmMain::StereoButton1Click(TStereoButton* Sender)
@@ -37,6 +31,7 @@ void TfrmMain::StereoButton1Click(TStereoButton* Sender)
     TimerTag = 0;
     ClearPresetLamps();
     Sender->setIsOn(true);
+    // Recalled presets get no band check: the hint is tuned as it converts.
     TuneTo(FrequencyFromText(Sender->Hint()));
     if (Radio.PressedPreset) Radio.PressedPreset->setShowHint(true);
 }

@@ -14,6 +14,23 @@ import time
 PROGRAM = os.environ.get("WAVEDECK_BIN", "")
 
 
+def word_writes(word, port="0x30C"):
+    """The 96 trace lines that clock a 24-bit frequency word into the card, bit 0 first."""
+    out = []
+    for bit in range(24):
+        one = (word >> bit) & 1
+        low, high = (5, 7) if one else (1, 3)
+        out += [f"out {port} 0x0{low}"] * 2 + [f"out {port} 0x0{high}"] * 2
+    return out
+
+
+def tuning(word, port="0x30C", status="0xFD"):
+    """The trace of one whole tuning: the word, the latch, the status read, the rest value."""
+    return word_writes(word, port) + [
+        f"out {port} 0x00", "sleep 100", f"out {port} 0xC8", f"out {port} 0xF8", "sleep 150",
+        f"in {port} {status}", "sleep 150", f"out {port} 0xE8"]
+
+
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:

@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Desktop, Wavedeck, wait_for  # noqa: E402
+from harness import Desktop, Wavedeck, tuning, wait_for, word_writes  # noqa: E402
 
 FAKETIME_LIBS = [
     "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
@@ -18,14 +18,6 @@ FAKETIME_LIBS = [
 def word_of(mhz):
     return round(mhz * 40 + 10486188)
 
-
-def word_writes(word, port="0x30C"):
-    out = []
-    for bit in range(24):
-        one = (word >> bit) & 1
-        low, high = (5, 7) if one else (1, 3)
-        out += [f"out {port} 0x0{low}"] * 2 + [f"out {port} 0x0{high}"] * 2
-    return out
 
 
 def latched_words(lines):

@@ -7,24 +7,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Desktop, Wavedeck, wait_for  # noqa: E402
+from harness import Desktop, Wavedeck, tuning, wait_for, word_writes  # noqa: E402
 
 WORD_101_1 = 0xA01178
 
 
-def word_writes(word, port="0x30C"):
-    out = []
-    for bit in range(24):
-        one = (word >> bit) & 1
-        low, high = (5, 7) if one else (1, 3)
-        out += [f"out {port} 0x0{low}"] * 2 + [f"out {port} 0x0{high}"] * 2
-    return out
-
-
-def tuning(word, port="0x30C", status="0xFD"):
-    return word_writes(word, port) + [
-        f"out {port} 0x00", "sleep 100", f"out {port} 0xC8", f"out {port} 0xF8", "sleep 150",
-        f"in {port} {status}", "sleep 150", f"out {port} 0xE8"]
 
 
 class ShellTest(unittest.TestCase):
