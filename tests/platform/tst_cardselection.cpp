@@ -5,35 +5,14 @@
 #include "platform/SimulatedBus.h"
 #include "tuner/Tuner.h"
 
+#include "RecordingPrimitive.h"
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <cerrno>
 
 namespace
 {
-
-// Records every request the hardware bus makes of the processor.
-class RecordingPrimitive final : public platform::PortPrimitive
-{
-public:
-    int iopermResult = 0;
-    QStringList calls;
-    int ioperm(quint16 first, int num, bool on) override
-    {
-        calls << QStringLiteral("ioperm %1 %2 %3").arg(platform::portText(first)).arg(num).arg(on);
-        return iopermResult;
-    }
-    void outb(quint16 port, quint8 value) override
-    {
-        calls << QStringLiteral("outb %1 %2")
-                     .arg(platform::portText(port), platform::byteText(value));
-    }
-    quint8 inb(quint16 port) override
-    {
-        calls << QStringLiteral("inb %1").arg(platform::portText(port));
-        return 0x00;
-    }
-};
 
 QProcessEnvironment envOf(const QStringList& pairs)
 {
@@ -162,7 +141,7 @@ private slots:
         platform::FakeClock clock;
         const auto choice = platform::selectCard({}, clock, prim, QString(), QString());
         QVERIFY(dynamic_cast<platform::HardwarePortBus*>(choice.bus.get()));
-        QCOMPARE(prim.calls, QStringList{"ioperm 0x30C 2 1"});
+        QCOMPARE(prim.calls, QStringList{"ioperm 0x30C 2"});
         QCOMPARE(choice.announcement,
                  QStringLiteral("driving the radio card at port 0x30C (direct port access)"));
     }

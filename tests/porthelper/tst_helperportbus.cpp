@@ -9,8 +9,10 @@
 #include "platform/TracingBus.h"
 #include "tuner/Tuner.h"
 
+#include "RecordingPrimitive.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -20,30 +22,6 @@
 
 namespace
 {
-
-// Records what the direct bus asks of the processor, in the helper's test log format.
-class RecordingPrimitive final : public platform::PortPrimitive
-{
-public:
-    int iopermResult = 0;
-    quint8 status = 0xFF;
-    QStringList calls;
-    int ioperm(quint16 first, int num, bool) override
-    {
-        calls << QStringLiteral("ioperm %1 %2").arg(platform::portText(first)).arg(num);
-        return iopermResult;
-    }
-    void outb(quint16 port, quint8 value) override
-    {
-        calls << QStringLiteral("outb %1 %2")
-                     .arg(platform::portText(port), platform::byteText(value));
-    }
-    quint8 inb(quint16 port) override
-    {
-        calls << QStringLiteral("inb %1").arg(platform::portText(port));
-        return status;
-    }
-};
 
 QStringList linesOf(const QString& path)
 {
