@@ -1,4 +1,5 @@
 #include "AppBarTestSupport.h"
+#include "SteppingClock.h"
 #include "appbar/AppBar.h"
 #include "platform/Clock.h"
 #include "platform/InputState.h"
@@ -16,18 +17,6 @@ using platform::vk::VK_LBUTTON;
 
 namespace
 {
-
-// A fake clock that lets the test look at the window each time the slide sleeps.
-class SteppingClock : public platform::FakeClock
-{
-public:
-    std::function<void()> onSleep;
-    void sleep(int ms) override
-    {
-        if (onSleep) onSleep();
-        FakeClock::sleep(ms);
-    }
-};
 
 struct EdgeCall {
     bool duringMove;

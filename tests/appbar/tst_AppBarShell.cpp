@@ -1,5 +1,6 @@
 // The bar in conversation with a shell: the simulated shell's rules, the fake clock and input.
 #include "AppBarTestSupport.h"
+#include "SteppingClock.h"
 #include "appbar/AppBar.h"
 #include "platform/Clock.h"
 #include "platform/InputState.h"
@@ -19,18 +20,6 @@ using platform::SimulatedShell;
 
 namespace
 {
-
-// Lets the test see each frame of a slide as the bar sleeps after it.
-class SteppingClock : public platform::FakeClock
-{
-public:
-    std::function<void()> onSleep;
-    void sleep(int ms) override
-    {
-        if (onSleep) onSleep();
-        FakeClock::sleep(ms);
-    }
-};
 
 // A bar that records its applications of an edge and keeps the default reactions.
 class RecordingBar : public TAppBar
