@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/SysUtils.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -39,7 +40,7 @@ QLatin1String suffix(int hour)
 
 [[noreturn]] void notATime(const QString& text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(QuotedInMessage(text)));
 }
 
 // hour of the 12-hour clock and its suffix → hour of the day, or -1.
@@ -170,6 +171,8 @@ QString MomentText(TDateTime value)
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QDate date = ToQDateTime(value).date();
+    // Beyond the calendar there is no month to name.
+    if (!date.isValid()) return QString();
     const TimeParts t = partsOf(value);
     return QStringLiteral("%1 %2, %3  %4:%5 %6")
         .arg(QLatin1String(months[date.month() - 1]))

@@ -58,5 +58,6 @@ QString StoredTimeText(TDateTime value);
 TDateTime StoredTimeToTime(const QString& text);
 
 // "Mar 2, 1999  8:5 AM": English abbreviated month, day, four-digit year, two blanks, hour of the
-// 12-hour clock and minutes without leading zeros.
+// 12-hour clock and minutes without leading zeros. Empty for a value so far from the epoch that
+// it names no date.
 QString MomentText(TDateTime value);

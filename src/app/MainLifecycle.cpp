@@ -94,8 +94,12 @@ void TfrmMain::FormCreate()
     // 12-13: the card is switched off at the default port before the stored one is read.
     Tuner->SetOn(false);
     Guarded([this](bool useDefault) {
-        const qint32 port =
-            useDefault ? 780 : StrToInt(Registry->ReadValue("Addr", "780").AsString());
+        const QString text = Registry->ReadValue("Addr", "780").AsString();
+        const qint32 port = useDefault ? 780 : StrToInt(text);
+        // A number that is no 16-bit address would wrap to some other port.
+        if (port < 0 || port > 0xFFFF)
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid port number").arg(QuotedInMessage(text)));
         Tuner->setPort(quint16(port));
         if (Tuner->port() == 780) mnuCardAddress30C->setChecked(true);
         if (Tuner->port() == 524) mnuCardAddress20C->setChecked(true);
@@ -134,8 +138,11 @@ void TfrmMain::FormCreate()
 
     // 21-22
     Radio.TuneStep = FrequencyFromText(LEDRes->Caption());
-    AlarmState.FAlarmFreq =
-        FrequencyFromText(Registry->ReadValue("AlarmFreq", "101.100").AsString());
+    // A station text that is no number at all would make the alarm tune 0 MHz.
+    bool alarmFreqWhole = false;
+    const double alarmFreq =
+        FrequencyFromText(Registry->ReadValue("AlarmFreq", "101.100").AsString(), &alarmFreqWhole);
+    AlarmState.FAlarmFreq = alarmFreqWhole ? alarmFreq : 101.1;
 
     // 23-26: the dock edge and the floating corner.
     TrayIcon().setActive(false);

@@ -11,6 +11,7 @@
 #include "controls/Label3D.h"
 #include "controls/SpeedButton.h"
 #include "controls/Stereo.h"
+#include "platform/Exception.h"
 #include "platform/TrayIcon.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+
+#include <iostream>
 
 namespace
 {
@@ -74,7 +77,12 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
-    if (!FClosed) FormClose();
+    // A destructor must not throw: a store that fails here loses the exit values with a line.
+    try {
+        if (!FClosed) FormClose();
+    } catch (const Exception& e) {
+        std::cerr << "WAVEDECK: " << e.message().toStdString() << std::endl;
+    }
     TrayIcon().setActive(false);
     DestroyBarWindow();
 }

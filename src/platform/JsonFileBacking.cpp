@@ -48,6 +48,8 @@ private:
     int m_fd;
 };
 
+constexpr off_t kLargestSettingsFile = 4 << 20;
+
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -69,6 +71,16 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+// No write permission bit at all counts as read-only also for root, who could write it anyway.
+bool readOnly(const QString& path)
+{
+    struct stat st {
+    };
+    const QByteArray p = native(path);
+    if (::stat(p.constData(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::access(p.constData(), W_OK) != 0;
+}
+
 bool readWhole(const QString& path, QByteArray& out, bool& exists)
 {
     exists = false;
@@ -81,6 +93,12 @@ bool readWhole(const QString& path, QByteArray& out, bool& exists)
     struct stat st {
     };
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Far beyond anything the program writes: not worth seconds of parsing at every start and
+    // every write. It reads as a text that is no settings object.
+    if (st.st_size > kLargestSettingsFile) {
+        out.clear();
+        return true;
+    }
     QByteArray data;
     char buf[65536];
     for (;;) {
@@ -134,9 +152,10 @@ std::optional<SettingsBacking::Values> JsonFileBacking::parse(const QByteArray& 
         if (v.isString()) {
             values.insert(it.key(), TValue(v.toString()));
         } else if (v.isDouble()) {
+            // Range first: converting a double beyond 64 bits to an integer is undefined.
             const double d = v.toDouble();
-            if (d == double(qint64(d)) && d >= std::numeric_limits<qint32>::min() &&
-                d <= std::numeric_limits<qint32>::max())
+            if (d >= std::numeric_limits<qint32>::min() &&
+                d <= std::numeric_limits<qint32>::max() && d == double(qint32(d)))
                 values.insert(it.key(), TValue(qint32(d)));
         }
     }
@@ -178,6 +197,17 @@ bool JsonFileBacking::write(const QString& keyPath, const QString& name, const T
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir)) {
         reportLostWrite(QStringLiteral("the folder %1 cannot be created").arg(dir));
+        return false;
+    }
+    // The user's say that the settings stay as they are; replacing the file by rename would
+    // overrule it.
+    if (readOnly(dir) || readOnly(path)) {
+        reportLostWrite(QStringLiteral("%1 is read-only").arg(readOnly(dir) ? dir : path));
+        return false;
+    }
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        reportLostWrite(QStringLiteral("%1 is not a file").arg(path));
         return false;
     }
 

@@ -14,8 +14,10 @@ namespace platform
 //
 // A write replaces the whole file atomically (temporary file, fsync, rename) under a lock file
 // that every process of the user shares, so concurrent writers never lose each other's values
-// and a crash leaves either the old or the new file. A file that is not a JSON object reads as
-// an empty key and is kept as "<file>.corrupt" before the first write replaces it.
+// and a crash leaves either the old or the new file. A file that is not a JSON object, or is
+// larger than 4 MiB, reads as an empty key and is kept as "<file>.corrupt" before the first write
+// replaces it. A read-only file or folder is never replaced: its writes are lost, with one line on
+// standard error.
 class JsonFileBacking final : public SettingsBacking
 {
 public:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <string>
 
 bool TryStrToInt(const QString& text, qint32& out)
 {
@@ -30,11 +32,12 @@ bool TryStrToInt(const QString& text, qint32& out)
     if (t.isEmpty()) return false;
     qint64 v = 0;
     for (const QChar c : t) {
-        const int d =
-            c.isDigit() ? c.digitValue()
-            : (base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
-                ? c.toLower().unicode() - 'a' + 10
-                : -1;
+        // ASCII only: QChar::isDigit() would also take Arabic-Indic or full-width digits.
+        const char16_t u = c.unicode();
+        const int d = (u >= '0' && u <= '9')                 ? u - '0'
+                      : (base == 16 && u >= 'a' && u <= 'f') ? u - 'a' + 10
+                      : (base == 16 && u >= 'A' && u <= 'F') ? u - 'A' + 10
+                                                             : -1;
         if (d < 0 || d >= base) return false;
         v = v * base + d;
         if (v > qint64(std::numeric_limits<quint32>::max())) return false;
@@ -52,8 +55,23 @@ qint32 StrToInt(const QString& text)
 {
     qint32 v = 0;
     if (!TryStrToInt(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(QuotedInMessage(text)));
     return v;
+}
+
+QString QuotedInMessage(const QString& text)
+{
+    constexpr qsizetype kLongest = 80;
+    QString out = text;
+    if (out.size() > kLongest) {
+        // Never split a surrogate pair.
+        out.truncate(out.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest);
+        out += QStringLiteral("...");
+    }
+    for (QChar& c : out)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+    return out;
 }
 
 bool TextToFloat(const QString& text, double& value)
@@ -90,7 +108,10 @@ bool TextToFloat(const QString& text, double& value)
         value = 0.0;
         return false;
     }
-    const double v = std::strtod(std::string(s + start, s + i).c_str(), nullptr);
+    // In the C locale: the application object takes the user's locale for the process, and
+    // plain strtod would then read "101.100" as 101 where the decimal separator is a comma.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const double v = ::strtod_l(std::string(s + start, s + i).c_str(), nullptr, cLocale);
     value = std::isfinite(v) ? v : 0.0;
     // Non-Latin-1 characters become '?' in toLatin1, so they fail the whole-text test too.
     return i == bytes.size() && std::isfinite(v);

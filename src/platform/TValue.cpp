@@ -9,6 +9,8 @@ const QString kInvalidCast = QStringLiteral("Invalid variant type conversion");
 
 bool parseDecimal(const QString& text, qint32& out)
 {
+    // QString::toInt stops at an embedded NUL and would read "5<NUL>junk" as 5.
+    if (text.contains(QChar(0))) return false;
     bool ok = false;
     const qint32 v = text.trimmed().toInt(&ok, 10);
     if (ok) out = v;

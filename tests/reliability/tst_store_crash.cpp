@@ -35,9 +35,14 @@ private slots:
                          {dir.path(), QStringLiteral("N"), QStringLiteral("1000000"),
                           QString::number(next)});
             QVERIFY(writer.waitForStarted(5000));
-            // Let it get into its writes, sometimes not even past its start-up.
+            // Mostly let it get into its writes, whatever its start-up costs (several times
+            // more in a sanitizer build), and kill it somewhere in them; now and then kill it
+            // before or during its start-up.
             const int waitMs = int(rng.bounded(12));
-            if (waitMs > 0) writer.waitForReadyRead(waitMs);
+            if (waitMs > 0) {
+                if (rng.bounded(4) != 0) writer.waitForReadyRead(5000);
+                writer.waitForReadyRead(waitMs);
+            }
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished(5000));
             ++kills;
@@ -66,8 +71,8 @@ private slots:
                                         .arg(it.key())
                                         .arg(it.value())));
             // Only the file, its lock and at most the one reusable temporary file.
-            const QStringList entries = QDir(dir.path() + QStringLiteral("/ZYN"))
-                                            .entryList(QDir::Files | QDir::Hidden);
+            const QStringList entries =
+                QDir(dir.path() + QStringLiteral("/ZYN")).entryList(QDir::Files | QDir::Hidden);
             for (const QString& e : entries)
                 QVERIFY2(e == QLatin1String("WAVEDECK.json") ||
                              e == QLatin1String("WAVEDECK.json.lock") ||
