@@ -1,5 +1,7 @@
 #include "appbar/AppBar.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/InputState.h"
 #include "platform/Shell.h"
@@ -23,6 +25,8 @@ namespace
 {
 
 constexpr int kHideTimerIntervalMs = 400;
+// How long a floating bar moved by the window manager waits for further moves before it follows.
+constexpr int kSettleMs = 250;
 
 // Classic three-dimensional colours.
 const QColor kFace(0xC0, 0xC0, 0xC0);
@@ -180,6 +184,8 @@ void TAppBar::DestroyBarWindow()
     FDrag = TDrag::None;
     delete FHideTimer;
     FHideTimer = nullptr;
+    delete FSettleTimer;
+    FSettleTimer = nullptr;
     ApplyEdge(TAppBarEdge::abeUnknown);
 }
 
@@ -654,7 +660,11 @@ void TAppBar::SetWindowPos(TInsertAfter InsertAfter, int X, int Y, int Cx, int C
         FZOrder = InsertAfter;
         if (FServices.shell) FServices.shell->SetZOrder(BarHandle(), InsertAfter);
     }
-    const QPoint pos = (Flags & SWP_NOMOVE) ? old.topLeft() : QPoint(X, Y);
+    // Window coordinates are 16-bit on the window system; an edited "X" of 2^31 must not
+    // overflow the rectangle arithmetic.
+    const QPoint pos = (Flags & SWP_NOMOVE)
+                           ? old.topLeft()
+                           : QPoint(std::clamp(X, -32768, 32767), std::clamp(Y, -32768, 32767));
     const QSize size =
         (Flags & SWP_NOSIZE) ? old.size() : ClampToLimits(QSize(Cx, Cy), GetMinMaxInfo());
     if (QRect(pos, size) != old) setGeometry(QRect(pos, size));
@@ -687,7 +697,33 @@ void TAppBar::resizeEvent(QResizeEvent* event)
 void TAppBar::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (FPlacing == 0) WindowPosChanged();
+    if (FPlacing != 0) return;
+    WindowPosChanged();
+    // Not a placement of the bar's own: the window manager moved the window (some push a normal
+    // window back on screen, as xfwm4 does; or the user ran its move command). The answers to
+    // the bar's own requests come in the same way, so the check waits until they have settled.
+    if (FCreated && !FDestroyed && FEdge == TAppBarEdge::abeFloat && FDrag == TDrag::None &&
+        FMoveEdge == TAppBarEdge::abeUnknown) {
+        if (!FSettleTimer) {
+            FSettleTimer = new QTimer(this);
+            FSettleTimer->setSingleShot(true);
+            FSettleTimer->setInterval(kSettleMs);
+            connect(FSettleTimer, &QTimer::timeout, this, &TAppBar::FollowForeignMove);
+        }
+        FSettleTimer->start();
+    }
+}
+
+void TAppBar::FollowForeignMove()
+{
+    if (!FCreated || FDestroyed || FEdge != TAppBarEdge::abeFloat || FDrag != TDrag::None ||
+        FMoveEdge != TAppBarEdge::abeUnknown)
+        return;
+    const TRect R = GetWindowRect();
+    if (R.Left == FFloatBounds.Left && R.Top == FFloatBounds.Top) return;
+    // As at the end of a move by the user: the bar floats, and is recorded, where it is.
+    WmEnterSizeMove();
+    WmExitSizeMove();
 }
 
 void TAppBar::changeEvent(QEvent* event)

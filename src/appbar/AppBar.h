@@ -198,6 +198,8 @@ private:
     // Gives the bar the focus on any press in its native window (again after a new one).
     void WatchPresses();
     void UpdateHideTimer();
+    // The end-of-move pass for a floating bar that the window manager has moved elsewhere.
+    void FollowForeignMove();
     // The pointer over the bar with no button held: the cursor shape, and WM_NCMOUSEMOVE outside
     // the client area.
     void Hover(QPoint ScreenPos);
@@ -205,6 +207,7 @@ private:
     const TAppBarServices FServices;
     QWidget* FClientArea = nullptr;
     QTimer* FHideTimer = nullptr;
+    QTimer* FSettleTimer = nullptr; // a floating bar moved by the window manager follows it
     QObject* FPressActivator = nullptr;
     QPointer<QWindow> FPressWatched;
 

@@ -28,17 +28,27 @@ struct FreeDeleter {
 };
 template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists = false)
+xcb_intern_atom_cookie_t internAtomRequest(xcb_connection_t* c, const QByteArray& name,
+                                           bool onlyIfExists = false)
 {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, onlyIfExists, quint16(name.size()), name.constData()), nullptr));
+    return xcb_intern_atom(c, onlyIfExists, quint16(name.size()), name.constData());
+}
+
+xcb_atom_t internAtomReply(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
+{
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
 
-xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+xcb_get_property_cookie_t windowPropertyRequest(xcb_connection_t* c, xcb_window_t window,
+                                                xcb_atom_t property)
 {
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    return xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
+}
+
+xcb_window_t windowPropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
+{
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) < 4)
         return XCB_NONE;
@@ -58,15 +68,29 @@ xcb_window_t screenRoot(xcb_connection_t* c, int screen)
 std::optional<QString> X11Shell::WindowManagerName(xcb_connection_t* c, int screen)
 {
     const xcb_window_t root = screenRoot(c, screen);
-    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK", true);
-    if (root == XCB_NONE || check == XCB_NONE) return std::nullopt;
-    const xcb_window_t wm = windowProperty(c, root, check);
-    if (wm == XCB_NONE || windowProperty(c, wm, check) != wm) return std::nullopt;
+    if (root == XCB_NONE) return std::nullopt;
+    // Every request that does not wait on an earlier answer goes out before the first reply is
+    // read: each wait is a round trip to the server, and they add up at start-up.
+    const xcb_intern_atom_cookie_t checkCookie =
+        internAtomRequest(c, "_NET_SUPPORTING_WM_CHECK", true);
+    const xcb_intern_atom_cookie_t nameCookie = internAtomRequest(c, "_NET_WM_NAME");
+    const xcb_intern_atom_cookie_t utf8Cookie = internAtomRequest(c, "UTF8_STRING");
+    const xcb_atom_t check = internAtomReply(c, checkCookie);
+    const xcb_atom_t netWmName = internAtomReply(c, nameCookie);
+    const xcb_atom_t utf8 = internAtomReply(c, utf8Cookie);
+    if (check == XCB_NONE) return std::nullopt;
+    const xcb_window_t wm = windowPropertyReply(c, windowPropertyRequest(c, root, check));
+    if (wm == XCB_NONE) return std::nullopt;
 
-    const xcb_atom_t netWmName = internAtom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    const xcb_get_property_cookie_t selfCookie = windowPropertyRequest(c, wm, check);
+    const xcb_get_property_cookie_t wmNameCookie =
+        xcb_get_property(c, 0, wm, netWmName, utf8, 0, 64);
+    if (windowPropertyReply(c, selfCookie) != wm) {
+        xcb_discard_reply(c, wmNameCookie.sequence);
+        return std::nullopt;
+    }
     const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, wm, netWmName, utf8, 0, 64), nullptr));
+        xcb_get_property_reply(c, wmNameCookie, nullptr));
     if (!reply || xcb_get_property_value_length(reply.get()) <= 0) return QString();
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
@@ -74,16 +98,21 @@ std::optional<QString> X11Shell::WindowManagerName(xcb_connection_t* c, int scre
 
 X11Shell::X11Shell(xcb_connection_t* connection, int screen) : m_c(connection), m_screen(screen)
 {
+    if (m_screen < 0 || m_screen >= xcb_setup_roots_length(xcb_get_setup(m_c))) m_screen = 0;
+    // The program's own atoms go out in the same batch as the window manager's.
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(m_c, &m_ewmh);
-    if (!xcb_ewmh_init_atoms_replies(&m_ewmh, cookies, nullptr))
-        throw Exception(QStringLiteral("The window manager's atoms could not be read."));
-    if (m_screen < 0 || m_screen >= m_ewmh.nb_screens) m_screen = 0;
+    const xcb_intern_atom_cookie_t barCookie = internAtomRequest(m_c, "_WAVEDECK_APPBAR");
+    std::array<xcb_intern_atom_cookie_t, 4> autoHideCookies{};
+    for (size_t e = 0; e < autoHideCookies.size(); ++e)
+        autoHideCookies[e] =
+            internAtomRequest(m_c, QByteArray("_WAVEDECK_AUTOHIDE_") + kEdgeNames[e] + "_S" +
+                                       QByteArray::number(m_screen));
+    const bool ewmh = xcb_ewmh_init_atoms_replies(&m_ewmh, cookies, nullptr) != 0;
+    m_barAtom = internAtomReply(m_c, barCookie);
+    for (size_t e = 0; e < autoHideCookies.size(); ++e)
+        m_autoHideAtoms[e] = internAtomReply(m_c, autoHideCookies[e]);
+    if (!ewmh) throw Exception(QStringLiteral("The window manager's atoms could not be read."));
     m_root = m_ewmh.screens[m_screen]->root;
-    m_barAtom = internAtom(m_c, "_WAVEDECK_APPBAR");
-    for (int e = 0; e < 4; ++e)
-        m_autoHideAtoms[size_t(e)] =
-            internAtom(m_c, QByteArray("_WAVEDECK_AUTOHIDE_") + kEdgeNames[e] + "_S" +
-                                QByteArray::number(m_screen));
 
     QCoreApplication::instance()->installNativeEventFilter(this);
     WatchClients();
@@ -203,6 +232,7 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
     const bool side = edge <= ABE_BOTTOM;
     Bar* bar = Find(window);
     quintptr result = 1;
+    if (msg != ABM_GETAUTOHIDEBAR) m_holders = {};
 
     switch (msg) {
     case ABM_NEW: {
@@ -300,14 +330,34 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
     const XcbWindow::WindowTypes type = bar.dock ? XcbWindow::Dock : XcbWindow::None;
     // Window managers read the type when they take the window on, not later: a shown window is
     // unmapped for the change and mapped again.
-    const bool shown = remap && widget->isVisible();
-    const bool active = shown && widget->isActiveWindow();
-    if (shown) widget->hide();
+    const bool pending = bar.showPending;
+    const bool shown = remap && (widget->isVisible() || pending);
+    const bool active = shown && (widget->isActiveWindow() || (pending && bar.activateOnMap));
+    if (shown && widget->isVisible()) widget->hide();
     xcbWindow->setWindowType(type);
-    if (shown && widget) {
+    if (!shown || !widget) return;
+    // Asked for once the window manager has mapped it again: icewm takes a request for a
+    // window still unmapped as done, and the bar then gets neither the focus nor clicks.
+    bar.activateOnMap = active;
+    bar.showPending = false;
+    if (bar.dock) {
         widget->show();
-        if (active) widget->activateWindow();
+        return;
     }
+    // A normal window is placed by the window manager from the geometry it has when it is
+    // mapped: xfwm4 keeps it on screen, icewm keeps that size over a resize asked for just
+    // after. So it is mapped from the event loop, once the bar has placed it.
+    bar.showPending = true;
+    if (pending) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, widget] {
+            Bar* b = widget ? FindWidget(widget) : nullptr;
+            if (!b || !b->showPending) return;
+            b->showPending = false;
+            widget->show();
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force)
@@ -373,7 +423,9 @@ void X11Shell::ApplyState(Bar& bar, bool mapped)
             xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STATE);
         else
             xcb_ewmh_set_wm_state(&m_ewmh, bar.window, uint32_t(atoms.size()), atoms.data());
-        xcb_ewmh_set_wm_desktop(&m_ewmh, bar.window, kAllDesktops);
+        // All desktops are asked for once the window is mapped, not here: xfwm4 4.18 reads a
+        // _NET_WM_DESKTOP of 0xFFFFFFFF written before the map as desktop -1 and never shows
+        // the window.
         return;
     }
 
@@ -442,13 +494,41 @@ QRect X11Shell::WorkArea() const
     return area;
 }
 
-xcb_window_t X11Shell::AutoHideHolder(quint32 edge) const
+xcb_window_t X11Shell::AutoHideHolder(quint32 edge)
 {
-    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        m_c, xcb_get_selection_owner(m_c, m_autoHideAtoms[edge]), nullptr));
-    if (!reply || reply->owner == XCB_NONE) return XCB_NONE;
-    const xcb_window_t named = windowProperty(m_c, reply->owner, m_barAtom);
-    return named != XCB_NONE ? named : reply->owner;
+    // A claim of this shell's own is known without asking: SelectionClear drops one it loses.
+    if (m_autoHide[edge].owner != XCB_NONE) return m_autoHide[edge].bar;
+    if (!m_holders[edge]) FetchAutoHideHolders();
+    const xcb_window_t holder = m_holders[edge].value_or(XCB_NONE);
+    m_holders[edge].reset();
+    return holder;
+}
+
+void X11Shell::FetchAutoHideHolders()
+{
+    // A bar asks for the four edges one after the other: one batch of queries answers the four,
+    // as if they had been asked at the same moment.
+    std::array<xcb_get_selection_owner_cookie_t, 4> ownerCookies{};
+    for (size_t e = 0; e < ownerCookies.size(); ++e)
+        ownerCookies[e] = xcb_get_selection_owner(m_c, m_autoHideAtoms[e]);
+    std::array<xcb_window_t, 4> owners{};
+    for (size_t e = 0; e < owners.size(); ++e) {
+        const XcbReply<xcb_get_selection_owner_reply_t> reply(
+            xcb_get_selection_owner_reply(m_c, ownerCookies[e], nullptr));
+        owners[e] = reply ? reply->owner : XCB_NONE;
+    }
+    std::array<xcb_get_property_cookie_t, 4> nameCookies{};
+    for (size_t e = 0; e < owners.size(); ++e)
+        if (owners[e] != XCB_NONE)
+            nameCookies[e] = windowPropertyRequest(m_c, owners[e], m_barAtom);
+    for (size_t e = 0; e < owners.size(); ++e) {
+        if (owners[e] == XCB_NONE) {
+            m_holders[e] = XCB_NONE;
+            continue;
+        }
+        const xcb_window_t named = windowPropertyReply(m_c, nameCookies[e]);
+        m_holders[e] = named != XCB_NONE ? named : owners[e];
+    }
 }
 
 bool X11Shell::ClaimAutoHide(quint32 edge, const Bar& bar)
@@ -490,7 +570,8 @@ bool X11Shell::ReleaseAutoHide(quint32 edge, xcb_window_t bar)
 {
     AutoHideOwner& mine = m_autoHide[edge];
     if (mine.owner == XCB_NONE || mine.bar != bar) return false;
-    xcb_set_selection_owner(m_c, XCB_NONE, m_autoHideAtoms[edge], XCB_CURRENT_TIME);
+    // The server gives the selection up with its owner window, and only if that window still
+    // holds it: a claim taken over meanwhile stays with the one who took it.
     xcb_destroy_window(m_c, mine.owner);
     mine = {};
     return true;
@@ -567,6 +648,7 @@ void X11Shell::Unregister(xcb_window_t window)
 bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t") return false;
+    m_holders = {};
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
@@ -590,7 +672,14 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
     case XCB_MAP_NOTIFY: {
         // The window manager has taken the window on: ask it for what the bar wants.
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (Bar* bar = Find(e->window)) ApplyState(*bar, true);
+        if (Bar* bar = Find(e->window)) {
+            ApplyState(*bar, true);
+            // Written again for the window manager to read now that it manages the window:
+            // icewm misses a strut written while it takes a window on.
+            if (bar->strut) SetStrut(*bar, bar->strut, true);
+            if (bar->activateOnMap && bar->widget) bar->widget->activateWindow();
+            bar->activateOnMap = false;
+        }
         break;
     }
     case XCB_SELECTION_CLEAR: {

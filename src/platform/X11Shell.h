@@ -60,6 +60,8 @@ private:
         TInsertAfter order = TInsertAfter::Top;
         bool taskButton = true;
         std::vector<x11::StrutPartial> others; // the other clients' struts, last seen
+        bool activateOnMap = false;            // it was active when it was unmapped to retype
+        bool showPending = false;              // unmapped to retype, mapped again soon
     };
     // The private window that owns an edge's auto-hide selection, and the bar it names.
     struct AutoHideOwner {
@@ -86,7 +88,8 @@ private:
 
     bool ClaimAutoHide(quint32 edge, const Bar& bar);
     bool ReleaseAutoHide(quint32 edge, xcb_window_t bar);
-    xcb_window_t AutoHideHolder(quint32 edge) const;
+    xcb_window_t AutoHideHolder(quint32 edge);
+    void FetchAutoHideHolders();
 
     void WatchClients();
     void CheckStruts();
@@ -100,6 +103,9 @@ private:
     xcb_atom_t m_barAtom = XCB_NONE;
     std::array<xcb_atom_t, 4> m_autoHideAtoms{};
     std::array<AutoHideOwner, 4> m_autoHide{};
+    // Each edge's auto-hide holder from the last batch of queries, until it is used or anything
+    // else happens (another message, an event).
+    std::array<std::optional<xcb_window_t>, 4> m_holders{};
     std::vector<Bar> m_bars;
     std::set<xcb_window_t> m_watched;
     bool m_fullScreen = false;

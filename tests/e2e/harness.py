@@ -5,6 +5,7 @@ Every process started here is stopped by Desktop.close(), also when a test fails
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -42,37 +43,93 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+WINDOW_MANAGERS = ("openbox", "xfwm4", "icewm")
+
+
 class Desktop:
-    """An Xvfb display on a free number, optionally with openbox, for one test."""
+    """An Xvfb display on a free number, optionally with a window manager (openbox, xfwm4 or
+    icewm), for one test."""
 
     def __init__(self, wm="openbox", width=1024, height=768):
+        if wm not in WINDOW_MANAGERS + (None,):
+            raise ValueError(f"unknown window manager {wm!r}")
+        self.wm = wm
         self.tmp = tempfile.mkdtemp(prefix="wavedeck-e2e-")
         self.procs = []
+        self.groups = []
         self.files = []
+        try:
+            self.display = ":" + self._read_line_from(
+                ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp"], "Xvfb")
+            self.env = dict(os.environ, DISPLAY=self.display)
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self.env.pop("QT_QPA_PLATFORM", None)
+            if wm:
+                self._start_wm(wm)
+        except BaseException:
+            self.close()
+            raise
+
+    def _read_line_from(self, argv, what, env=None, group=False):
+        """Starts argv with "{fd}" replaced by a pipe it writes one line to; that line."""
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise AssertionError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        number = number.decode().strip()
-        self.display = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.display)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.pop("QT_QPA_PLATFORM", None)
+        try:
+            proc = subprocess.Popen([a.replace("{fd}", str(write_end)) for a in argv],
+                                    env=env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=group)
+        finally:
+            os.close(write_end)
+        (self.groups if group else self.procs).append(proc)
+        line = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not line.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise AssertionError(f"{what} did not start")
+                line += chunk
+        return line.decode().strip()
+
+    def _start_wm(self, wm):
+        home = os.path.join(self.tmp, wm)
+        os.makedirs(home)
+        # The window manager's own settings and caches stay in the test's folder.
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"), NO_AT_BRIDGE="1")
         if wm == "openbox":
-            self.spawn(["openbox", "--sm-disable"])
+            self.spawn(["openbox", "--sm-disable"], env=env)
+        elif wm == "xfwm4":
+            # xfwm4 reads its settings through xfconfd, which a session bus starts on demand.
+            # The bus runs in a process group of its own, so that xfconfd ends with it.
+            env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line_from(
+                ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"],
+                "the session bus", env=env, group=True)
+            self.spawn(["xfwm4", "--compositor=off"], env=env)
+        else:
+            # Without its task bar, whose strip would change every work area asked about.
+            env["ICEWM_PRIVCFG"] = home
+            with open(os.path.join(home, "preferences"), "w") as f:
+                f.write("ShowTaskBar=0\nTaskBarAutoHide=0\n")
+            self.spawn(["icewm"], env=env)
+        if wm == "openbox":
             # openbox announces itself before it manages windows; the work area comes after.
             wait_for(lambda: self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
-                     .find("=") >= 0, what="openbox")
+                     .find("=") >= 0, what=wm)
+        else:
+            # The others give no such sign (icewm sets no work area until a strut appears): a
+            # window mapped for the purpose shows that they manage windows.
+            wait_for(lambda: "window id" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), what=wm)
+            probe = self.spawn(["xmessage", "-name", "wmprobe", "ready"])
+            wait_for(lambda: any("WM_STATE(WM_STATE)" in self.run(["xprop", "-id", w, "WM_STATE"],
+                                                                  check=False)
+                                 for w in self.run(["xdotool", "search", "--classname",
+                                                    "wmprobe"], check=False).split()),
+                     what=f"{wm} to manage a window")
+            probe.terminate()
+            probe.wait(5)
+            wait_for(lambda: not self.run(["xdotool", "search", "--classname", "wmprobe"],
+                                          check=False).split(), what="the probe window to go")
 
     def spawn(self, argv, **kw):
         p = subprocess.Popen(argv, env=kw.pop("env", self.env), stdout=subprocess.DEVNULL,
@@ -92,6 +149,53 @@ class Desktop:
     def screenshot(self, path):
         self.run(["import", "-window", "root", path])
 
+    def window_geometry(self, window):
+        """(x, y, width, height) of a window, or None while it is between frames or gone."""
+        out = self.run(["xwininfo", "-id", str(window)], check=False)
+        keys = ("Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:")
+        vals = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key in keys:
+                if line.startswith(key):
+                    vals[key] = int(line.split(":")[1])
+        return tuple(vals[k] for k in keys) if len(vals) == len(keys) else None
+
+    def work_area(self):
+        """The root's _NET_WORKAREA for the first desktop; the whole screen when it is not set
+        (icewm sets none until a strut appears)."""
+        out = self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
+        if "=" not in out:
+            out = self.run(["xprop", "-root", "_NET_DESKTOP_GEOMETRY"])
+            width, height = (int(v) for v in out.split("=")[1].split(",")[:2])
+            return (0, 0, width, height)
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+    def active_window(self):
+        out = self.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False)
+        found = re.search(r"0x[0-9a-f]+", out)
+        return int(found.group(0), 16) if found else None
+
+    def other_window(self, name, text="other"):
+        """An ordinary client (xmessage, which sets no _NET_WM_PID); its window id."""
+        self.spawn(["xmessage", "-name", name, text])
+        # A search can trip over a window that vanishes meanwhile; it is asked again.
+        return wait_for(lambda: self.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                          name], check=False).split(),
+                        what=f"the {name} window")[0]
+
+    def drag(self, start, end, steps=12):
+        """A real drag with the first button: press, move in steps, release."""
+        x0, y0 = start
+        x1, y1 = end
+        self.xdotool("mousemove", x0, y0)
+        self.xdotool("mousedown", 1)
+        for i in range(1, steps + 1):
+            time.sleep(0.04)  # a hand's pace: each step is its own motion event
+            self.xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+        self.xdotool("mouseup", 1)
+
     def close(self):
         for p in reversed(self.procs):
             if p.poll() is None:
@@ -101,9 +205,52 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        # Groups of our own making: a process and whatever it started.
+        for p in self.groups:
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+                p.wait(5)
+                deadline = time.monotonic() + 2
+                while time.monotonic() < deadline:
+                    os.killpg(p.pid, 0)
+                    time.sleep(0.05)
+                os.killpg(p.pid, signal.SIGKILL)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
         for f in self.files:
             f.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class WaylandDesktop(Desktop):
+    """A headless Weston compositor on its own socket, for one test: no X display at all."""
+
+    def __init__(self, width=1024, height=768):
+        self.wm = None
+        self.tmp = tempfile.mkdtemp(prefix="wavedeck-e2e-")
+        self.procs = []
+        self.groups = []
+        self.files = []
+        try:
+            runtime = os.path.join(self.tmp, "runtime")
+            os.makedirs(runtime, mode=0o700)
+            socket = "wavedeck-" + os.path.basename(self.tmp)
+            self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket,
+                            QT_QPA_PLATFORM="wayland")
+            self.env.pop("DISPLAY", None)
+            # Its own group: Weston starts its shell and keyboard clients.
+            self.groups.append(subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                 f"--width={width}", f"--height={height}", "--idle-time=0"],
+                env=dict(self.env, XDG_CONFIG_HOME=os.path.join(self.tmp, "weston")),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
+            wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), what="weston")
+        except BaseException:
+            self.close()
+            raise
 
 
 class Wavedeck:
@@ -159,25 +306,54 @@ class Wavedeck:
             r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
                                 str(self.proc.pid)], env=self.desktop.env, capture_output=True,
                                text=True)
-            ids = r.stdout.split()
+            # The tray icon's window is ours too, and may be shown first; it has no title.
+            ids = [i for i in r.stdout.split() if self.desktop.run(
+                ["xprop", "-id", i, "WM_NAME"], check=False).partition("=")[2].strip(' \n"')]
             return ids[-1] if ids else None
         self.window = wait_for(find, timeout=timeout, what="the WAVEDECK window")
+        self.wait_started(timeout)
+        return self.window
+
+    def wait_started(self, timeout=15):
         # The start-up ends with the tuning's last byte.
         wait_for(lambda: any(l.endswith("0xE8") for l in self.trace_lines()), timeout=timeout,
                  what="the start-up tuning")
-        return self.window
+
+    def popup_menus(self):
+        """Our mapped override-redirect windows other than the bar: the open pop-up menus."""
+        out = []
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                           env=self.desktop.env, capture_output=True, text=True)
+        for i in r.stdout.split():
+            if int(i) == int(self.window, 0):
+                continue
+            info = self.desktop.run(["xwininfo", "-id", i], check=False)
+            if "Override Redirect State: yes" in info and "IsViewable" in info:
+                out.append(i)
+        return out
+
+    def menu(self, *keys, at=None):
+        """Opens the pop-up menu with a right click on the panel (window-relative point `at`,
+        an empty spot of it by default) and types keys into it."""
+        x, y, width, height = self.geometry()
+        px, py = at or (654, height - 25)
+        self.desktop.xdotool("mousemove", x + px, y + py)
+        self.desktop.xdotool("click", 3)
+        wait_for(self.popup_menus, what="the pop-up menu")
+        if self.desktop.wm:
+            # Until the menu's own keyboard grab is in place, keys go to the focused window;
+            # the press has asked for the bar's focus, and the bar hands keys to its menu.
+            wait_for(lambda: self.desktop.active_window() == int(self.window, 0),
+                     what="the bar active")
+        for k in keys:
+            self.desktop.xdotool("key", k)
 
     def geometry(self):
         """(x, y, width, height) of the window as the X server sees it."""
-        out = self.desktop.run(["xwininfo", "-id", self.window])
-        vals = {}
-        for line in out.splitlines():
-            line = line.strip()
-            for key in ("Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"):
-                if line.startswith(key):
-                    vals[key] = int(line.split(":")[1])
-        return (vals["Absolute upper-left X:"], vals["Absolute upper-left Y:"], vals["Width:"],
-                vals["Height:"])
+        # While the window manager gives the window a new frame (a dock is mapped anew when it
+        # changes type), the query can meet the old frame gone: it is asked again.
+        return wait_for(lambda: self.desktop.window_geometry(self.window), timeout=5,
+                        what="the window's geometry")
 
     def click(self, x, y, button=1):
         """Clicks at window-relative (x, y)."""
