@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <qpa/qplatformwindow_p.h>
+#include <thread>
 
 namespace platform
 {
@@ -21,6 +23,8 @@ namespace
 {
 
 constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+constexpr uint32_t kWithdrawnState = 0; // WM_STATE's state field
+constexpr std::chrono::milliseconds kWithdrawWait{200};
 const char* const kEdgeNames[4] = {"LEFT", "TOP", "RIGHT", "BOTTOM"};
 
 struct FreeDeleter {
@@ -102,6 +106,7 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen) : m_c(connection), 
     // The program's own atoms go out in the same batch as the window manager's.
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(m_c, &m_ewmh);
     const xcb_intern_atom_cookie_t barCookie = internAtomRequest(m_c, "_WAVEDECK_APPBAR");
+    const xcb_intern_atom_cookie_t wmStateCookie = internAtomRequest(m_c, "WM_STATE");
     std::array<xcb_intern_atom_cookie_t, 4> autoHideCookies{};
     for (size_t e = 0; e < autoHideCookies.size(); ++e)
         autoHideCookies[e] =
@@ -109,6 +114,7 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen) : m_c(connection), 
                                        QByteArray::number(m_screen));
     const bool ewmh = xcb_ewmh_init_atoms_replies(&m_ewmh, cookies, nullptr) != 0;
     m_barAtom = internAtomReply(m_c, barCookie);
+    m_wmStateAtom = internAtomReply(m_c, wmStateCookie);
     for (size_t e = 0; e < autoHideCookies.size(); ++e)
         m_autoHideAtoms[e] = internAtomReply(m_c, autoHideCookies[e]);
     if (!ewmh) throw Exception(QStringLiteral("The window manager's atoms could not be read."));
@@ -249,7 +255,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         m_bars.push_back(b);
         widget->installEventFilter(this);
         MarkBar(window, true);
-        ApplyState(m_bars.back(), IsMapped(window));
+        m_bars.back().mapped = IsMapped(window);
+        ApplyState(m_bars.back(), m_bars.back().mapped);
         WatchClients();
         if (m_fullScreen) postShellCallback(widget, ABN_FULLSCREENAPP, 1);
         break;
@@ -268,8 +275,9 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         break;
     case ABM_SETPOS: {
         if (!bar) return 0;
+        bool changed = false;
         if (!side) {
-            SetStrut(*bar, std::nullopt);
+            changed = SetStrut(*bar, std::nullopt);
             SetDocked(*bar, false);
         } else {
             SetDocked(*bar, true);
@@ -280,15 +288,16 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
                     return o.owner != XCB_NONE && o.bar == window;
                 });
             if (data.rc.IsEmpty() || autoHide) {
-                SetStrut(*bar, std::nullopt);
+                changed = SetStrut(*bar, std::nullopt);
             } else {
                 const QSize root = RootSize();
                 data.rc = StripAgainst(edge, data.rc,
                                        x11::PushedPast(edge, data.rc, OtherStruts(window), root));
-                SetStrut(*bar, x11::StrutFor(edge, data.rc, root));
+                changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, root));
             }
         }
-        CheckStruts();
+        // Only a strut of its own that changed can have moved the other bars.
+        if (changed) CheckStruts();
         break;
     }
     case ABM_GETAUTOHIDEBAR:
@@ -333,7 +342,11 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
     const bool pending = bar.showPending;
     const bool shown = remap && (widget->isVisible() || pending);
     const bool active = shown && (widget->isActiveWindow() || (pending && bar.activateOnMap));
-    if (shown && widget->isVisible()) widget->hide();
+    if (shown && widget->isVisible()) {
+        widget->hide();
+        bar.mapped = false;
+        WaitWithdrawn(bar.window);
+    }
     xcbWindow->setWindowType(type);
     if (!shown || !widget) return;
     // Asked for once the window manager has mapped it again: icewm takes a request for a
@@ -360,22 +373,42 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
         Qt::QueuedConnection);
 }
 
-void X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force)
+void X11Shell::WaitWithdrawn(xcb_window_t window) const
+{
+    // A window unmapped to be withdrawn may be mapped again only once the window manager has let
+    // it go (ICCCM: WM_STATE Withdrawn, or deleted). One mapped sooner can be lost: icewm, busy
+    // letting it go, never maps it. Window managers answer within milliseconds; the wait is
+    // bounded for one that never does.
+    xcb_flush(m_c);
+    const auto deadline = std::chrono::steady_clock::now() + kWithdrawWait;
+    for (;;) {
+        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, window, m_wmStateAtom, XCB_ATOM_ANY, 0, 1), nullptr));
+        const bool withdrawn =
+            !reply || xcb_get_property_value_length(reply.get()) < 4 ||
+            *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == kWithdrawnState;
+        if (withdrawn || std::chrono::steady_clock::now() >= deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force)
 {
     std::optional<x11::StrutPartial> wanted = strut;
     if (wanted && wanted->IsEmpty()) wanted.reset();
-    if (!force && bar.strut == wanted) return;
+    if (!force && bar.strut == wanted) return false;
     bar.strut = wanted;
     if (!wanted) {
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT_PARTIAL);
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT);
-        return;
+        return true;
     }
     const auto& v = wanted->v;
     xcb_ewmh_wm_strut_partial_t partial{v[0], v[1], v[2], v[3], v[4],  v[5],
                                         v[6], v[7], v[8], v[9], v[10], v[11]};
     xcb_ewmh_set_wm_strut_partial(&m_ewmh, bar.window, partial);
     xcb_ewmh_set_wm_strut(&m_ewmh, bar.window, v[0], v[1], v[2], v[3]);
+    return true;
 }
 
 void X11Shell::MarkBar(xcb_window_t window, bool bar)
@@ -455,7 +488,7 @@ void X11Shell::SetZOrder(quintptr hWnd, TInsertAfter order)
     Bar* bar = Find(xcb_window_t(hWnd));
     if (!bar) return;
     bar->order = order;
-    ApplyState(*bar, IsMapped(bar->window));
+    ApplyState(*bar, bar->mapped);
     xcb_flush(m_c);
 }
 
@@ -464,7 +497,7 @@ void X11Shell::ShowTaskButton(quintptr hWnd, bool show)
     Bar* bar = Find(xcb_window_t(hWnd));
     if (!bar) return;
     bar->taskButton = show;
-    ApplyState(*bar, IsMapped(bar->window));
+    ApplyState(*bar, bar->mapped);
     xcb_flush(m_c);
 }
 
@@ -673,6 +706,7 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
         // The window manager has taken the window on: ask it for what the bar wants.
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (Bar* bar = Find(e->window)) {
+            bar->mapped = true;
             ApplyState(*bar, true);
             // Written again for the window manager to read now that it manages the window:
             // icewm misses a strut written while it takes a window on.
@@ -680,6 +714,11 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
             if (bar->activateOnMap && bar->widget) bar->widget->activateWindow();
             bar->activateOnMap = false;
         }
+        break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        if (Bar* bar = Find(e->window)) bar->mapped = false;
         break;
     }
     case XCB_SELECTION_CLEAR: {
@@ -717,13 +756,14 @@ bool X11Shell::eventFilter(QObject* watched, QEvent* event)
         MarkBar(id, true);
         ApplyType(*bar, false);
         SetStrut(*bar, bar->strut, true);
-        ApplyState(*bar, IsMapped(id));
+        bar->mapped = IsMapped(id);
+        ApplyState(*bar, bar->mapped);
         CheckStruts();
         xcb_flush(m_c);
     } else if (event->type() == QEvent::Show && !event->spontaneous()) {
         // Sent just before the toolkit maps the window.
         ApplyType(*bar, false);
-        ApplyState(*bar, IsMapped(bar->window));
+        ApplyState(*bar, bar->mapped);
         xcb_flush(m_c);
     }
     return false;

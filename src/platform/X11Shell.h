@@ -62,6 +62,7 @@ private:
         std::vector<x11::StrutPartial> others; // the other clients' struts, last seen
         bool activateOnMap = false;            // it was active when it was unmapped to retype
         bool showPending = false;              // unmapped to retype, mapped again soon
+        bool mapped = false;                   // as the last MapNotify or UnmapNotify said
     };
     // The private window that owns an edge's auto-hide selection, and the bar it names.
     struct AutoHideOwner {
@@ -78,11 +79,14 @@ private:
 
     void SetDocked(Bar& bar, bool dock);
     void ApplyType(Bar& bar, bool remap);
-    void SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force = false);
+    // Whether it wrote anything.
+    bool SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force = false);
     // The wanted _NET_WM_STATE and desktop: written as properties before the window is mapped,
     // asked of the window manager by client messages once it is.
     void ApplyState(Bar& bar, bool mapped);
     bool IsMapped(xcb_window_t window) const;
+    // Returns once the window manager has let the unmapped window go, or after a short while.
+    void WaitWithdrawn(xcb_window_t window) const;
     // The property that tells other processes' shells that the window is an application bar.
     void MarkBar(xcb_window_t window, bool bar);
 
@@ -101,6 +105,7 @@ private:
     xcb_ewmh_connection_t m_ewmh{};
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_barAtom = XCB_NONE;
+    xcb_atom_t m_wmStateAtom = XCB_NONE;
     std::array<xcb_atom_t, 4> m_autoHideAtoms{};
     std::array<AutoHideOwner, 4> m_autoHide{};
     // Each edge's auto-hide holder from the last batch of queries, until it is used or anything

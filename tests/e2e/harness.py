@@ -184,6 +184,26 @@ class Desktop:
                                           name], check=False).split(),
                         what=f"the {name} window")[0]
 
+    def windows_of(self, proc):
+        """The visible windows of one of our processes."""
+        return [int(i) for i in self.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                          str(proc.pid)], check=False).split()]
+
+    def start_tray(self):
+        """An XEmbed notification area (trayer) at the bottom right; it is waited for."""
+        self.tray = self.spawn(
+            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+             "--width", "120", "--heighttype", "pixel", "--height", "32"])
+        wait_for(lambda: self.windows_of(self.tray), what="trayer's panel")
+
+    def tray_icons(self, proc):
+        """The windows of proc that sit inside the tray's window tree."""
+        inside = set()
+        for tw in self.windows_of(self.tray):
+            tree = self.run(["xwininfo", "-tree", "-id", str(tw)], check=False)
+            inside |= {int(h, 16) for h in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)}
+        return [i for i in self.windows_of(proc) if i in inside]
+
     def drag(self, start, end, steps=12):
         """A real drag with the first button: press, move in steps, release."""
         x0, y0 = start
@@ -290,7 +310,8 @@ class Wavedeck:
     def trace_lines(self):
         try:
             with open(self.trace) as f:
-                return [l.rstrip("\n") for l in f if l.strip()]
+                # The program may be mid-line: only whole lines count.
+                return [l.rstrip("\n") for l in f if l.endswith("\n") and l.strip()]
         except FileNotFoundError:
             return []
 
@@ -340,11 +361,9 @@ class Wavedeck:
         self.desktop.xdotool("mousemove", x + px, y + py)
         self.desktop.xdotool("click", 3)
         wait_for(self.popup_menus, what="the pop-up menu")
-        if self.desktop.wm:
-            # Until the menu's own keyboard grab is in place, keys go to the focused window;
-            # the press has asked for the bar's focus, and the bar hands keys to its menu.
-            wait_for(lambda: self.desktop.active_window() == int(self.window, 0),
-                     what="the bar active")
+        # The menu grabs the keyboard once the toolkit has seen it mapped; until then keys go to
+        # whichever window has the focus, and nothing outside shows the grab. A short pause.
+        time.sleep(0.2)
         for k in keys:
             self.desktop.xdotool("key", k)
 

@@ -5,7 +5,6 @@ settings file and the port trace."""
 
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -27,10 +26,7 @@ class DockOnOpenbox(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
-        self.trayer = self.desktop.spawn(
-            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-             "--width", "120", "--heighttype", "pixel", "--height", "32"])
-        wait_for(lambda: self.windows_of(self.trayer), what="trayer's panel")
+        self.desktop.start_tray()
 
     def start(self, config=None, settings=None):
         # No session bus: the icon goes to the XEmbed tray, not to a StatusNotifier host.
@@ -39,18 +35,8 @@ class DockOnOpenbox(unittest.TestCase):
         w.wait_window()
         return w
 
-    def windows_of(self, proc):
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                           env=self.desktop.env, capture_output=True, text=True)
-        return [int(i) for i in r.stdout.split()]
-
     def tray_icons(self, w):
-        """Our windows inside trayer's window tree."""
-        inside = set()
-        for tw in self.windows_of(self.trayer):
-            tree = self.desktop.run(["xwininfo", "-tree", "-id", str(tw)], check=False)
-            inside |= {int(h, 16) for h in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)}
-        return [i for i in self.windows_of(w.proc) if i in inside]
+        return self.desktop.tray_icons(w.proc)
 
     def until(self, predicate, what, timeout=5):
         return wait_for(predicate, timeout=timeout, what=what)
@@ -108,7 +94,8 @@ class DockOnOpenbox(unittest.TestCase):
         self.desktop.drag(self.at(w, EMPTY_DOCKED), (5, 400))
         torn_off = (5 - 770 // 2, 400, 770, 67)
         self.settled(w, torn_off, FULL, "Float")
-        self.assertEqual((w.settings()["X"], w.settings()["Y"]), (torn_off[0], 400))
+        self.until(lambda: (w.settings().get("X"), w.settings().get("Y")) == (torn_off[0], 400),
+                   "the new corner stored")
         self.assertFalse(self.is_dock(w))
         self.until(lambda: self.tray_icons(w), "the tray icon back")
 

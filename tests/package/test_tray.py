@@ -3,7 +3,6 @@ the program's icon, opening the pop-up menu on a right-button press, gone while 
 
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -15,10 +14,7 @@ class TrayTest(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
-        self.trayer = self.desktop.spawn(
-            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-             "--width", "120", "--heighttype", "pixel", "--height", "32"])
-        wait_for(lambda: self.windows_of(self.trayer), what="trayer's panel")
+        self.desktop.start_tray()
 
     def start(self, settings=None):
         # No session bus: Qt would otherwise prefer a StatusNotifier host, if one ran there.
@@ -27,22 +23,12 @@ class TrayTest(unittest.TestCase):
         w.wait_window()
         return w
 
-    def windows_of(self, proc):
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                           env=self.desktop.env, capture_output=True, text=True)
-        return [int(i) for i in r.stdout.split()]
-
     def embedded(self, w):
-        """Our windows that sit inside trayer's window tree."""
-        inside = set()
-        for tw in self.windows_of(self.trayer):
-            tree = self.desktop.run(["xwininfo", "-tree", "-id", str(tw)], check=False)
-            inside |= {int(h, 16) for h in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)}
-        return [i for i in self.windows_of(w.proc) if i in inside]
+        return self.desktop.tray_icons(w.proc)
 
     def main_window(self, w):
         """The bar itself: the harness may have picked the icon's window, also ours."""
-        (main,) = [i for i in self.windows_of(w.proc) if i not in self.embedded(w)]
+        (main,) = [i for i in self.desktop.windows_of(w.proc) if i not in self.embedded(w)]
         w.window = str(main)
         return main
 
@@ -50,7 +36,7 @@ class TrayTest(unittest.TestCase):
         """Our override-redirect windows other than the tray icon: the open pop-up menu."""
         out = []
         icons = self.embedded(w)
-        for i in self.windows_of(w.proc):
+        for i in self.desktop.windows_of(w.proc):
             if i in icons or str(i) == w.window:
                 continue
             info = self.desktop.run(["xwininfo", "-id", str(i)], check=False)

@@ -1,0 +1,269 @@
+"""Docking on the window managers WAVEDECK's users run: one table over openbox, xfwm4 and icewm,
+each under its own Xvfb, driving the real program from outside. Then the places where it cannot
+dock: a bare X server and a Wayland compositor.
+
+With WAVEDECK_E2E_SHOTS set to a folder, the docking test leaves wavedeck-docked-<wm>.png there."""
+
+import os
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import WINDOW_MANAGERS, Desktop, Wavedeck, WaylandDesktop, wait_for  # noqa: E402
+from test_radio import tunings  # noqa: E402
+
+SHOTS = os.environ.get("WAVEDECK_E2E_SHOTS")
+FULL = (0, 0, 1024, 768)
+FLOATING = (10, 10, 770, 67)
+TOP = (0, 0, 1024, 49)
+BOTTOM = (0, 768 - 49, 1024, 49)
+TOP_AREA = (0, 49, 1024, 768 - 49)
+BOTTOM_AREA = (0, 0, 1024, 768 - 49)
+# Window-relative: an empty spot of the panel, right of the volume control.
+EMPTY_FLOATING = (654, 42)
+EMPTY_DOCKED = (654, 24)
+LEFT_BORDER = (5, 400)
+
+# Where the window managers differ, and what the program does about it.
+BEHAVIOUR = {
+    "openbox": {"torn_off_left": 5 - 770 // 2},
+    # xfwm4 pushes a normal window that is partly off screen back onto it when it is mapped,
+    # and the floating bar is mapped anew as a normal window when it leaves the edge. The bar
+    # follows where the window manager put it, and records that corner, instead of keeping a
+    # corner it is not at.
+    "xfwm4": {"torn_off_left": 0},
+    "icewm": {"torn_off_left": 5 - 770 // 2},
+}
+assert set(BEHAVIOUR) == set(WINDOW_MANAGERS)
+# WAVEDECK_E2E_WMS=xfwm4,icewm runs the table for those only.
+WMS = [wm for wm in os.environ.get("WAVEDECK_E2E_WMS", ",".join(WINDOW_MANAGERS)).split(",") if wm]
+
+
+class DockingOnWindowManagers(unittest.TestCase):
+    def desktop(self, wm):
+        d = Desktop(wm=wm)
+        self.addCleanup(d.close)
+        return d
+
+    def start(self, desktop, settings=None, config=None):
+        w = Wavedeck(desktop, settings=settings, config=config)
+        w.wait_window()
+        self.assertIn("application bar: X11 shell (window manager ", w.stderr_text())
+        return w
+
+    def stop(self, w):
+        w.proc.terminate()
+        self.assertEqual(w.wait_exit(), 0)
+
+    def until(self, predicate, what, timeout=5):
+        return wait_for(predicate, timeout=timeout, what=what)
+
+    def props(self, desktop, window, *names):
+        return desktop.run(["xprop", "-id", str(window), *names])
+
+    def is_dock(self, w):
+        return "_NET_WM_WINDOW_TYPE_DOCK" in self.props(w.desktop, w.window,
+                                                        "_NET_WM_WINDOW_TYPE")
+
+    def state(self, w):
+        return set(re.findall(r"_NET_WM_STATE_\w+",
+                              self.props(w.desktop, w.window, "_NET_WM_STATE")))
+
+    def at(self, w, point):
+        x, y, _, _ = w.geometry()
+        return x + point[0], y + point[1]
+
+    def placed(self, w, geometry, area):
+        try:
+            self.until(lambda: w.geometry() == geometry, f"the bar at {geometry}")
+            self.until(lambda: w.desktop.work_area() == area, f"the work area {area}")
+        except AssertionError as e:
+            raise AssertionError(f"{e}: the bar at {w.geometry()}, the work area "
+                                 f"{w.desktop.work_area()}, the store {w.settings()}") from None
+
+    def shot(self, desktop, name):
+        if not SHOTS:
+            return
+        os.makedirs(SHOTS, exist_ok=True)
+        time.sleep(0.3)  # the last frame painted: a picture for people, not a check
+        desktop.screenshot(os.path.join(SHOTS, name))
+
+    def test_dock_top_and_bottom_reserve_the_strip(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                w = self.start(d)
+                self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                self.assertEqual(w.geometry(), FLOATING)
+                w.menu("d", "t")
+                self.placed(w, TOP, TOP_AREA)
+                self.assertTrue(self.is_dock(w))
+                self.assertIn("4294967295", self.props(d, w.window, "_NET_WM_DESKTOP"))
+                self.until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in self.state(w),
+                           "no task-bar button while docked")
+
+                # A maximised window stays below the strip (icewm lets the frame's border of
+                # a maximised window reach past the work area, under the bar).
+                other = d.other_window("maximised", "a maximised window")
+                d.run(["wmctrl", "-i", "-r", other, "-b", "add,maximized_vert,maximized_horz"])
+                self.until(lambda: (d.window_geometry(other) or (0, 0, 0, 0))[3] > 500,
+                           "the maximised window")
+                self.assertGreaterEqual(d.window_geometry(other)[1], 49)
+                self.shot(d, f"wavedeck-docked-{wm}.png")
+
+                w.menu("d", "b")
+                self.placed(w, BOTTOM, BOTTOM_AREA)
+                self.assertEqual(w.settings()["Dock"], "Bottom")
+                w.menu("d", "f")
+                self.placed(w, FLOATING, FULL)
+                self.assertFalse(self.is_dock(w))
+                self.assertEqual(w.settings()["Dock"], "Float")
+                self.stop(w)
+
+    def test_auto_hide_hides_reveals_and_hides_again(self):
+        cases = [("Top", TOP, (0, 2 - 49, 1024, 49), (500, 0)),
+                 ("Bottom", BOTTOM, (0, 768 - 2, 1024, 49), (500, 767))]
+        for wm in WMS:
+            d = self.desktop(wm)
+            other = d.other_window("focus")
+            for edge, revealed, hidden, strip in cases:
+                with self.subTest(wm=wm, edge=edge):
+                    w = self.start(d, settings={"Dock": edge})
+                    self.until(lambda: w.geometry() == revealed, f"the bar docked at {edge}")
+                    # Over its frame first: the bar counts as out, so it stays out while it is
+                    # active, and hides once it is not.
+                    d.xdotool("mousemove", *self.at(w, (654, 1)))
+                    w.menu("h")  # "Auto &Hide"
+                    self.until(lambda: w.settings().get("AutoHide") == 1, '"AutoHide" = 1')
+                    self.until(lambda: d.work_area() == FULL, "the strip given up")
+                    d.xdotool("mousemove", 500, 400)
+                    self.assertEqual(w.geometry(), revealed)
+                    d.run(["wmctrl", "-i", "-a", other])
+                    self.until(lambda: w.geometry() == hidden, "the bar hidden")
+                    self.assertTrue(self.is_dock(w))
+                    d.xdotool("mousemove", *strip)
+                    self.until(lambda: w.geometry() == revealed, "the bar revealed")
+                    d.xdotool("mousemove", 500, 400)
+                    self.until(lambda: w.geometry() == hidden, "the bar hidden again")
+                    self.assertEqual(d.work_area(), FULL)  # an auto-hide bar reserves nothing
+                    self.stop(w)
+
+    def test_full_screen_window_takes_the_bar_off_the_top(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                w = self.start(d, settings={"Dock": "Top", "AlwaysOnTop": 1})
+                self.until(lambda: w.geometry() == TOP, "the bar docked")
+                self.until(lambda: "_NET_WM_STATE_ABOVE" in self.state(w), "the bar above")
+                fs = d.other_window("fullscreen", "full screen")
+                d.run(["wmctrl", "-i", "-r", fs, "-b", "add,fullscreen"])
+                d.run(["wmctrl", "-i", "-a", fs])
+                self.until(lambda: "_NET_WM_STATE_ABOVE" not in self.state(w),
+                           "the bar no longer above")
+                self.assertIn("_NET_WM_STATE_BELOW", self.state(w))
+                self.assertIn("_NET_WM_STATE_FULLSCREEN", self.props(d, fs, "_NET_WM_STATE"))
+                d.run(["wmctrl", "-i", "-r", fs, "-b", "remove,fullscreen"])
+                self.until(lambda: "_NET_WM_STATE_ABOVE" in self.state(w), "the bar above again")
+                self.assertNotIn("_NET_WM_STATE_BELOW", self.state(w))
+                self.assertEqual(w.geometry(), TOP)
+                self.stop(w)
+
+    def test_drags_dock_and_float(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                w = self.start(d)
+                self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                d.drag(self.at(w, EMPTY_FLOATING), (512, 3))
+                self.placed(w, TOP, TOP_AREA)
+                self.until(lambda: w.settings().get("Dock") == "Top", '"Dock" = "Top"')
+                self.assertTrue(self.is_dock(w))
+
+                # Torn off in the middle, it hangs from the pointer.
+                d.drag(self.at(w, EMPTY_DOCKED), (512, 400))
+                middle = (512 - 770 // 2, 400, 770, 67)
+                self.placed(w, middle, FULL)
+                self.until(lambda: (w.settings().get("X"), w.settings().get("Y")) == (127, 400),
+                           "the new corner stored")
+                self.assertFalse(self.is_dock(w))
+
+                d.drag(self.at(w, EMPTY_FLOATING), (512, 765))
+                self.placed(w, BOTTOM, BOTTOM_AREA)
+                self.until(lambda: w.settings().get("Dock") == "Bottom", '"Dock" = "Bottom"')
+
+                # Toward the left border: left docking is not allowed, so it floats there.
+                d.drag(self.at(w, EMPTY_DOCKED), LEFT_BORDER)
+                left = (BEHAVIOUR[wm]["torn_off_left"], 400, 770, 67)
+                self.placed(w, left, FULL)
+                self.until(lambda: (w.settings().get("Dock"), w.settings().get("X"),
+                                    w.settings().get("Y")) == ("Float", left[0], 400),
+                           f"the corner {left[:2]} stored")
+                self.stop(w)
+                self.assertEqual((w.settings()["X"], w.settings()["Y"]), left[:2])
+
+    def test_keys_work_the_radio_while_docked(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                other = d.other_window("focus")
+                w = self.start(d, settings={"Dock": "Bottom", "Preset4": " 95.500"})
+                self.until(lambda: w.geometry() == BOTTOM, "the bar docked")
+                d.run(["wmctrl", "-i", "-a", other])
+                self.until(lambda: d.active_window() == int(other), "the other window active")
+                d.xdotool("mousemove", *self.at(w, EMPTY_DOCKED), "click", 1)
+                self.until(lambda: d.active_window() == int(w.window), "the bar active")
+                d.xdotool("key", "4")
+                wait_for(lambda: tunings(w.trace_lines())[1:] == ["95.500"], what="preset 4")
+                self.stop(w)
+
+
+class WithoutDocking(unittest.TestCase):
+    """Where there is no shell to dock with, the program floats with the simulated one and
+    says why, once."""
+
+    def shell_lines(self, w):
+        return [l for l in w.stderr_text().splitlines() if "application bar:" in l]
+
+    def test_bare_x_server_floats_and_places_the_bar_itself(self):
+        d = Desktop(wm=None)
+        self.addCleanup(d.close)
+        w = Wavedeck(d)
+        w.wait_window()
+        self.assertEqual(self.shell_lines(w), [
+            "WAVEDECK: application bar: simulated shell (no EWMH window manager on the X display)"])
+        wait_for(lambda: w.settings().get("Dock") == "Float", what="the first pass")
+        self.assertEqual(w.geometry(), FLOATING)
+
+        # The simulated shell has no desktop to reserve the strip on, but places the bar there.
+        w.menu("d", "t")
+        wait_for(lambda: w.geometry() == TOP, what="the bar on the top strip")
+        wait_for(lambda: w.settings().get("Dock") == "Top", what='"Dock" = "Top"')
+        self.assertNotIn("=", d.run(["xprop", "-id", w.window, "_NET_WM_STRUT_PARTIAL"]))
+        w.menu("d", "b")
+        wait_for(lambda: w.geometry() == BOTTOM, what="the bar on the bottom strip")
+        w.menu("d", "f")
+        wait_for(lambda: w.geometry() == FLOATING, what="the bar floating again")
+        wait_for(lambda: w.settings().get("Dock") == "Float", what='"Dock" = "Float"')
+        w.proc.terminate()
+        self.assertEqual(w.wait_exit(), 0)
+
+    def test_wayland_floats_and_says_why(self):
+        d = WaylandDesktop()
+        self.addCleanup(d.close)
+        w = Wavedeck(d)
+        w.wait_started()
+        self.assertEqual(self.shell_lines(w), [
+            "WAVEDECK: application bar: simulated shell (the Qt platform is wayland, not xcb)"])
+        # The first pass after the start-up records the floating state, as everywhere.
+        wait_for(lambda: w.settings() == {"Dock": "Float", "X": 10, "Y": 10},
+                 what="the first pass")
+        w.proc.terminate()
+        self.assertEqual(w.wait_exit(), 0)
+        s = w.settings()
+        self.assertEqual((s["Dock"], s["X"], s["Y"], s["LastFreq"]), ("Float", 10, 10, "101.100"))
+
+
+if __name__ == "__main__":
+    unittest.main()
