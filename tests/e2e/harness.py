@@ -261,6 +261,10 @@ class WaylandDesktop(Desktop):
             self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket,
                             QT_QPA_PLATFORM="wayland")
             self.env.pop("DISPLAY", None)
+            if "ASAN_OPTIONS" in self.env:
+                # Qt's Wayland client and Mesa keep their connection's objects to the end and
+                # have no frame pointers: only a full unwind lets the leak suppressions see them.
+                self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
             # Its own group: Weston starts its shell and keyboard clients.
             self.groups.append(subprocess.Popen(
                 ["weston", "--backend=headless-backend.so", f"--socket={socket}",
