@@ -6,26 +6,42 @@
 namespace platform
 {
 
-TrayIconSystem::TrayIconSystem(QObject* parent)
-    : TrayIcon(parent), m_tray(new QSystemTrayIcon(this))
+TrayIconSystem::TrayIconSystem(QObject* parent) : TrayIcon(parent) {}
+
+void TrayIconSystem::applyIcon(const QIcon&)
 {
-    connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIconSystem::onActivated);
+    schedule();
 }
 
-void TrayIconSystem::applyIcon(const QIcon& icon)
+void TrayIconSystem::applyToolTip(const QString&)
 {
-    m_tray->setIcon(icon);
-    updateVisible();
-}
-
-void TrayIconSystem::applyToolTip(const QString& text)
-{
-    m_tray->setToolTip(text);
+    schedule();
 }
 
 void TrayIconSystem::applyActive(bool)
 {
-    updateVisible();
+    schedule();
+}
+
+void TrayIconSystem::schedule()
+{
+    if (m_scheduled) return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &TrayIconSystem::sync, Qt::QueuedConnection);
+}
+
+void TrayIconSystem::sync()
+{
+    m_scheduled = false;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(this);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIconSystem::onActivated);
+    }
+    m_tray->setIcon(icon());
+    m_tray->setToolTip(toolTip());
+    // QSystemTrayIcon warns when shown without a picture, or where it cannot watch for a
+    // notification area; an active icon then stays hidden quietly.
+    m_tray->setVisible(isActive() && !icon().isNull() && canShow());
 }
 
 void TrayIconSystem::onActivated(QSystemTrayIcon::ActivationReason reason)
@@ -39,13 +55,6 @@ bool TrayIconSystem::canShow()
     // The xcb platform tells a shown icon when a notification area appears later on; others
     // (offscreen among them) cannot, and Qt complains when asked to watch there.
     return QGuiApplication::platformName().compare(QLatin1String("xcb"), Qt::CaseInsensitive) == 0;
-}
-
-void TrayIconSystem::updateVisible()
-{
-    // QSystemTrayIcon warns when shown without a picture, or where it cannot watch for a
-    // notification area; an active icon then stays hidden quietly.
-    m_tray->setVisible(isActive() && !icon().isNull() && canShow());
 }
 
 } // namespace platform

@@ -17,6 +17,11 @@ namespace platform
 //
 // Without a notification area (and on platforms such as offscreen that cannot watch for one)
 // an active icon is not shown; isActive() still answers what was set.
+//
+// What was set reaches the system from the event loop, all changes since the last turn at once:
+// making the system icon asks the session bus and the X server for a notification area, which
+// would otherwise hold up the window's first frame, and a start-up that shows, hides and shows
+// the icon again shows it once.
 class TrayIconSystem final : public TrayIcon
 {
     Q_OBJECT
@@ -31,10 +36,12 @@ protected:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void updateVisible();
+    void schedule();
+    void sync();
     static bool canShow();
 
-    QSystemTrayIcon* m_tray; // child
+    QSystemTrayIcon* m_tray = nullptr; // child, made on the first sync
+    bool m_scheduled = false;
 };
 
 } // namespace platform

@@ -24,8 +24,10 @@ QIcon someIcon()
     return QIcon(pixmap);
 }
 
+// The system icon as it stands once the event loop has passed on what was set.
 QSystemTrayIcon* systemIconOf(TrayIconSystem& tray)
 {
+    QCoreApplication::sendPostedEvents(&tray, QEvent::MetaCall);
     return tray.findChild<QSystemTrayIcon*>();
 }
 
@@ -44,6 +46,7 @@ private slots:
     void systemIconReportsOnlyContext();
     void systemIconPopsNoMenuOfItsOwn();
     void systemIconQuietWithoutArea();
+    void systemIconWaitsForTheEventLoop();
 };
 
 void TestTrayIcon::toolTipIsClipped_data()
@@ -80,7 +83,9 @@ void TestTrayIcon::toolTipIsClipped()
     TrayIconSystem real;
     real.setToolTip(text);
     QCOMPARE(real.toolTip(), kept);
-    QCOMPARE(systemIconOf(real)->toolTip(), kept);
+    // An empty tip changes nothing, so there is no system icon to ask.
+    const QSystemTrayIcon* system = systemIconOf(real);
+    QCOMPARE(system ? system->toolTip() : QString(), kept);
 }
 
 void TestTrayIcon::changesReachTheAreaOnce()
@@ -155,6 +160,7 @@ void TestTrayIcon::systemIconReportsOnlyContext()
 void TestTrayIcon::systemIconPopsNoMenuOfItsOwn()
 {
     TrayIconSystem tray;
+    tray.setIcon(someIcon());
     {
         QMenu menu;
         tray.setMenu(&menu);
@@ -172,8 +178,26 @@ void TestTrayIcon::systemIconQuietWithoutArea()
     tray.setIcon(someIcon());
     tray.setActive(true);
     QVERIFY(tray.isActive());
+    QVERIFY(!systemIconOf(tray)->isVisible());
     tray.setActive(false);
     QVERIFY(!tray.isActive());
+    QVERIFY(!systemIconOf(tray)->isVisible());
+}
+
+void TestTrayIcon::systemIconWaitsForTheEventLoop()
+{
+    // Nothing reaches the system while the start-up runs; then the last of each value does.
+    TrayIconSystem tray;
+    tray.setToolTip(QStringLiteral("first"));
+    tray.setIcon(someIcon());
+    tray.setToolTip(QStringLiteral("second"));
+    const QIcon last = someIcon();
+    tray.setIcon(last);
+    QCOMPARE(tray.findChild<QSystemTrayIcon*>(), nullptr);
+    QSystemTrayIcon* system = systemIconOf(tray);
+    QVERIFY(system);
+    QCOMPARE(system->toolTip(), QStringLiteral("second"));
+    QCOMPARE(system->icon().cacheKey(), last.cacheKey());
 }
 
 QTEST_MAIN(TestTrayIcon)
