@@ -17,10 +17,12 @@
 #include "platform/TrayIcon.h"
 #include "platform/UrlOpener.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <iostream>
+#include <thread>
 
 #ifndef WAVEDECK_PRODUCT_URL
 #define WAVEDECK_PRODUCT_URL ""
@@ -71,6 +73,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!instance->errorString().isEmpty()) say(instance->errorString());
+
+    // The accessibility bridge asks for the session bus when the first widget gets its text,
+    // and waits for it. Connected meanwhile, while the fonts load, it is there by then.
+    const std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
 
     ApplyClassicLook(app);
     TApplication::setWindowIcon(MainIcon());

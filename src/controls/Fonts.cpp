@@ -1,14 +1,29 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace
 {
 
+// The installed families by name, without the "[foundry]" that tells apart a family two
+// foundries provide. Read once: asking the font database for each family would also resolve the
+// desktop's aliases, a font match apiece, at every start.
+QStringList installedFamilies()
+{
+    QStringList names = QFontDatabase::families();
+    for (QString& name : names) {
+        const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+        if (bracket > 0 && name.endsWith(QLatin1Char(']'))) name.truncate(bracket);
+    }
+    return names;
+}
+
 QString installedOr(const QString& family, const QString& substitute)
 {
-    if (QFontDatabase::hasFamily(family)) return family;
-    if (QFontDatabase::hasFamily(substitute)) return substitute;
+    static const QStringList installed = installedFamilies();
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    if (installed.contains(substitute, Qt::CaseInsensitive)) return substitute;
     return family;
 }
 

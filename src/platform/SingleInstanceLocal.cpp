@@ -6,16 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform
 {
@@ -66,6 +69,46 @@ bool ensurePrivateDirectory(const QString& path, QString* why)
     return true;
 }
 
+// The socket address for path; false when the path does not fit into one.
+bool socketAddress(const QString& path, sockaddr_un* address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope, unless released.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// Waits until fd is ready for events or the deadline passes; false on the deadline or an error.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (rc < 0 && errno == EINTR) continue;
+        return rc > 0;
+    }
+}
+
 QString lockName(const QString& exeFileName)
 {
     const QString name = QFileInfo(exeFileName).fileName();
@@ -84,7 +127,7 @@ SingleInstanceLocal::SingleInstanceLocal(int peerTimeoutMs, QObject* parent)
 SingleInstanceLocal::~SingleInstanceLocal()
 {
     // While the lock is held no newer copy can have put its own socket in place of ours.
-    if (m_server) m_server->close();
+    closeChannel();
     if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
@@ -154,30 +197,50 @@ bool SingleInstanceLocal::listen()
             m_error = QStringLiteral("only the copy that holds the lock can listen");
         return false;
     }
-    if (m_server) return true;
+    if (m_listener) return true;
 
-    // Holding the lock, any socket file here is a leftover of a copy that died.
-    QLocalServer::removeServer(m_socketPath);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_socketPath)) {
-        m_error =
-            QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, server->errorString());
-        delete server;
+    sockaddr_un address;
+    if (!socketAddress(m_socketPath, &address)) {
+        m_error = QStringLiteral("cannot listen on %1: the path is too long").arg(m_socketPath);
         return false;
     }
-    ::chmod(QFile::encodeName(m_socketPath).constData(), 0600);
-    connect(server, &QLocalServer::newConnection, this, &SingleInstanceLocal::onNewConnection);
-    m_server = server;
+    // Holding the lock, any socket file here is a leftover of a copy that died.
+    ::unlink(address.sun_path);
+    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0 ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(address.sun_path, 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0) {
+        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, systemError(errno));
+        ::unlink(address.sun_path);
+        return false;
+    }
+    m_listenFd = fd.release();
+    m_listener = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_listener, &QSocketNotifier::activated, this, &SingleInstanceLocal::onNewConnection);
     m_error.clear();
     return true;
 }
 
+void SingleInstanceLocal::closeChannel()
+{
+    if (!m_listener) return;
+    delete m_listener;
+    m_listener = nullptr;
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
 void SingleInstanceLocal::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            break; // EAGAIN: all taken; anything else: the next notification retries
+        }
         auto* peer =
-            new SingleInstancePeer(socket, requestMessage(), replyMessage(), m_peerTimeoutMs, this);
+            new SingleInstancePeer(fd, requestMessage(), replyMessage(), m_peerTimeoutMs, this);
         connect(peer, &SingleInstancePeer::requested, this, &SingleInstance::activationRequested);
         m_peers.append(peer);
     }
@@ -191,27 +254,40 @@ void SingleInstanceLocal::onNewConnection()
 bool SingleInstanceLocal::requestActivation(int timeoutMs)
 {
     if (m_role != Role::Second) return false;
+    sockaddr_un address;
+    if (!socketAddress(m_socketPath, &address)) return false;
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(int(deadline.remainingTime()))) {
-            socket.write(requestMessage());
-            socket.flush();
+        // Non-blocking: a running copy that takes no connections must not hold this one.
+        Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (fd.get() < 0) return false;
+        int rc;
+        do {
+            rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0) {
+            const QByteArray request = requestMessage();
+            if (::send(fd.get(), request.constData(), size_t(request.size()), MSG_NOSIGNAL) !=
+                request.size())
+                return false;
             const QByteArray expected = replyMessage();
             QByteArray reply;
+            char buffer[16];
             while (reply.size() < expected.size()) {
-                if (socket.bytesAvailable() == 0 &&
-                    !socket.waitForReadyRead(int(deadline.remainingTime())))
-                    return false;
-                reply += socket.read(expected.size() - reply.size());
+                if (!waitFor(fd.get(), POLLIN, deadline)) return false;
+                const ssize_t n = ::recv(fd.get(), buffer,
+                                         size_t(qMin<qsizetype>(qsizetype(sizeof buffer),
+                                                                expected.size() - reply.size())),
+                                         MSG_DONTWAIT);
+                if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+                if (n <= 0) return false;
+                reply.append(buffer, n);
             }
             return reply == expected;
         }
-        const auto error = socket.error();
-        // The running copy may hold the lock and not have opened its channel yet.
-        const bool notYet = error == QLocalSocket::ServerNotFoundError ||
-                            error == QLocalSocket::ConnectionRefusedError;
+        // The running copy may hold the lock and not have opened its channel yet, or have a
+        // full backlog for a moment.
+        const bool notYet = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
         if (!notYet || deadline.hasExpired()) return false;
         QThread::msleep(qMin<qint64>(kRetryPauseMs, deadline.remainingTime()));
     }

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform
 {
@@ -59,6 +59,7 @@ public:
 
 private:
     void onNewConnection();
+    void closeChannel();
 
     int m_peerTimeoutMs;
     std::optional<Role> m_role;
@@ -67,7 +68,8 @@ private:
     QString m_lockPath;
     QString m_socketPath;
     QString m_error;
-    QLocalServer* m_server = nullptr; // child
+    int m_listenFd = -1;
+    QSocketNotifier* m_listener = nullptr; // child
     QList<QPointer<SingleInstancePeer>> m_peers;
 };
 

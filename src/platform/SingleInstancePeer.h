@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform
 {
@@ -17,9 +17,11 @@ class SingleInstancePeer final : public QObject
     Q_OBJECT
 
 public:
-    // Takes socket over. request is what a second copy sends, reply what it gets back.
-    SingleInstancePeer(QLocalSocket* socket, const QByteArray& request, const QByteArray& reply,
-                       int timeoutMs, QObject* parent = nullptr);
+    // Takes over fd, a connected non-blocking stream socket. request is what a second copy
+    // sends, reply what it gets back.
+    SingleInstancePeer(int fd, const QByteArray& request, const QByteArray& reply, int timeoutMs,
+                       QObject* parent = nullptr);
+    ~SingleInstancePeer() override;
 
     // Hangs up at once.
     void drop();
@@ -28,15 +30,15 @@ signals:
     void requested();
 
 private:
-    void onReadyRead();
+    void onReadable();
     void finish();
 
-    QLocalSocket* m_socket; // child
+    int m_fd;
+    QSocketNotifier* m_notifier; // child
     QByteArray m_request;
     QByteArray m_reply;
     QByteArray m_received;
     QTimer m_timeout;
-    bool m_answered = false;
     bool m_finished = false;
 };
 

@@ -16,4 +16,4 @@ target_sources(wd_platform_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/UrlOpenerFake.cpp
 )
 target_include_directories(wd_platform_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(wd_platform_gui PUBLIC wd_platform Qt6::Widgets Qt6::Network)
+target_link_libraries(wd_platform_gui PUBLIC wd_platform Qt6::Widgets)
