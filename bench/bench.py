@@ -476,7 +476,7 @@ def main():
     ap.add_argument("--quick", action="store_true")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--idle", type=float, default=30.0, help="seconds of each idle measure")
-    ap.add_argument("--starts", type=int, default=9, help="starts of each program timed")
+    ap.add_argument("--starts", type=int, default=15, help="starts of each program timed")
     ap.add_argument("--only", default=",".join(GROUPS), help="comma-separated: " +
                     ", ".join(GROUPS))
     ap.add_argument("--shell", default="", help="WAVEDECK_SHELL for the program")
