@@ -3,7 +3,7 @@
 // no settings object. The window starts, shows only the error boxes of the mended start-up
 // (with readable texts), uses the defaults, keeps running and stores its exit values, keeping an
 // unreadable file beside the new one.
-#include "MainFixture.h"
+#include "FileMainFixture.h"
 
 #include "alarm/DateTime.h"
 #include "app/MenuItem.h"
@@ -28,44 +28,7 @@ const QString kInvalidCast = QStringLiteral("Invalid variant type conversion.");
 const QByteArray kMegabyte(1 << 20, 'x');
 const QString kMegabyteQuoted = QString(80, QLatin1Char('x')) + QStringLiteral("...");
 
-// The window of MainFixture, but on the real settings file in a folder of its own.
-struct FileFixture : MainFixture {
-    QTemporaryDir dir;
-    platform::JsonFileBacking json{dir.path()};
-    TMainServices fileServices{services.bus,
-                               services.clock,
-                               json,
-                               services.bar,
-                               services.tray,
-                               services.url,
-                               services.memory,
-                               services.dialogs,
-                               services.productUrl,
-                               false};
-
-    // The window writes its exit values into the store as it goes: it must go first.
-    ~FileFixture() { form.reset(); }
-
-    QString file() const { return dir.path() + QStringLiteral("/ZYN/WAVEDECK.json"); }
-    void writeFile(const QByteArray& bytes) const
-    {
-        QDir().mkpath(dir.path() + QStringLiteral("/ZYN"));
-        QFile f(file());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
-    TfrmMain& startOnFile()
-    {
-        form = std::make_unique<TfrmMain>(fileServices);
-        return *form;
-    }
-    QJsonObject stored() const
-    {
-        QFile f(file());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QJsonDocument::fromJson(f.readAll()).object();
-    }
-};
+using FileFixture = FileMainFixture;
 
 QString edgeName(TAppBarEdge e)
 {

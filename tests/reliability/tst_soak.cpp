@@ -2,7 +2,7 @@
 // and every hour a preset stored and a scan run, with the real settings file underneath. The
 // alarm goes off once a day at its moment, every scan ends at a station, and the process's
 // resident memory at the end is what it was after the first day.
-#include "MainFixture.h"
+#include "FileMainFixture.h"
 
 #include "alarm/AlarmClock.h"
 #include "alarm/DateTime.h"
@@ -41,29 +41,9 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
-// The window of MainFixture on the real settings file.
-struct SoakFixture : MainFixture {
-    QTemporaryDir dir;
-    platform::JsonFileBacking json{dir.path()};
-    TMainServices fileServices{services.bus,
-                               services.clock,
-                               json,
-                               services.bar,
-                               services.tray,
-                               services.url,
-                               services.memory,
-                               services.dialogs,
-                               services.productUrl,
-                               false};
-
-    SoakFixture() : MainFixture({88.3, 95.8, 101.1, 104.2, 107.3}) {}
-    ~SoakFixture() { form.reset(); }
-
-    TfrmMain& startOnFile()
-    {
-        form = std::make_unique<TfrmMain>(fileServices);
-        return *form;
-    }
+// The window on the real settings file, with the stations the soak tunes between.
+struct SoakFixture : FileMainFixture {
+    SoakFixture() : FileMainFixture({88.3, 95.8, 101.1, 104.2, 107.3}) {}
 };
 
 // The message loop's two timers on the fake clock: the window's tick every 500 ms and the alarm
