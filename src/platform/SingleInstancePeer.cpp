@@ -23,7 +23,10 @@ SingleInstancePeer::SingleInstancePeer(int fd, const QByteArray& request, const 
 
 SingleInstancePeer::~SingleInstancePeer()
 {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    // The notifier goes before its descriptor is closed.
+    m_notifier->setEnabled(false);
+    ::close(m_fd);
 }
 
 void SingleInstancePeer::drop()
