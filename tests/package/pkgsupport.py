@@ -111,3 +111,16 @@ def _read(path):
     except FileNotFoundError:
         return ""
 
+
+
+def check_program_runs(test, program, version):
+    """The program at this path answers --version, starts on the simulated card and stores its
+    exit settings when stopped."""
+    r = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=20)
+    test.assertEqual((r.returncode, r.stdout), (0, f"wavedeck {version}\n"))
+    status, trace, stderr, settings = run_headless(program)
+    test.assertIn("simulated card at port 0x30C", stderr)
+    test.assertEqual(trace[0], "out 0x30C 0x00")
+    # SIGTERM closes the window the ordinary way, which stores the exit settings.
+    test.assertEqual(status, 0, stderr)
+    test.assertEqual(settings.get("LastFreq"), "101.100")

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pkgsupport import PORT_HELPER, expected_files, run_headless  # noqa: E402
+from pkgsupport import PORT_HELPER, check_program_runs, expected_files  # noqa: E402
 
 BUILD = os.environ["WAVEDECK_BUILD_DIR"]
 VERSION = os.environ["WAVEDECK_VERSION"]
@@ -109,14 +109,7 @@ class DebTest(unittest.TestCase):
         root = os.path.join(self.tmp, "root")
         run(["dpkg-deb", "-x", self.deb, root])
         program = os.path.join(root, "usr/bin/wavedeck")
-        r = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=20)
-        self.assertEqual((r.returncode, r.stdout), (0, f"wavedeck {VERSION}\n"))
-        status, trace, stderr, settings = run_headless(program)
-        self.assertIn("simulated card at port 0x30C", stderr)
-        self.assertEqual(trace[0], "out 0x30C 0x00")
-        # SIGTERM closes the window the ordinary way, which stores the exit settings.
-        self.assertEqual(status, 0, stderr)
-        self.assertEqual(settings.get("LastFreq"), "101.100")
+        check_program_runs(self, program, VERSION)
 
     def test_lintian_finds_no_errors(self):
         r = subprocess.run(["lintian", "--no-cfg", self.deb], capture_output=True, text=True,

@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pkgsupport import (ICON_SIZES, desktop_entry, expected_files, files_below,  # noqa: E402
-                        png_size, run_headless)
+                        check_program_runs, png_size)
 
 BUILD = os.environ["WAVEDECK_BUILD_DIR"]
 VERSION = os.environ["WAVEDECK_VERSION"]
@@ -60,14 +60,7 @@ class InstallTest(unittest.TestCase):
 
     def test_installed_program_runs(self):
         program = self.path("bin/wavedeck")
-        r = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=20)
-        self.assertEqual((r.returncode, r.stdout), (0, f"wavedeck {VERSION}\n"))
-        status, trace, stderr, settings = run_headless(program)
-        self.assertIn("simulated card at port 0x30C", stderr)
-        self.assertEqual(trace[0], "out 0x30C 0x00")
-        # SIGTERM closes the window the ordinary way, which stores the exit settings.
-        self.assertEqual(status, 0, stderr)
-        self.assertEqual(settings.get("LastFreq"), "101.100")
+        check_program_runs(self, program, VERSION)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include "platform/MemoryBacking.h"
 #include "platform/SysUtils.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,14 +19,6 @@ Q_DECLARE_METATYPE(TValue)
 namespace
 {
 const QString kKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 QJsonObject fileObject(const QString& path)
 {

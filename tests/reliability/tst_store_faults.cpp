@@ -3,6 +3,8 @@
 #include "app/RegistryEnhanced.h"
 #include "platform/JsonFileBacking.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,14 +21,6 @@ namespace
 {
 
 const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(data), data.size());
-}
 
 QByteArray readFile(const QString& path)
 {

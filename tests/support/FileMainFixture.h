@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainFixture.h"
+#include "TestFiles.h"
 #include "platform/JsonFileBacking.h"
 
 #include <QDir>
@@ -31,13 +32,7 @@ struct FileMainFixture : MainFixture {
     ~FileMainFixture() { form.reset(); }
 
     QString file() const { return dir.path() + QStringLiteral("/ZYN/WAVEDECK.json"); }
-    void writeFile(const QByteArray& bytes) const
-    {
-        QDir().mkpath(dir.path() + QStringLiteral("/ZYN"));
-        QFile f(file());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
+    void writeFile(const QByteArray& bytes) const { ::writeFile(file(), bytes); }
     TfrmMain& startOnFile()
     {
         form = std::make_unique<TfrmMain>(fileServices);
