@@ -1,7 +1,7 @@
 // Tuning time: TTuner::SetFrequency on the simulated card with sleeps that really sleep, held
 // against the sleeps the protocol asks for. Prints one JSON object.
-#include "platform/Clock.h"
-#include "platform/SimulatedBus.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "alarm/AlarmClock.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <algorithm>
 

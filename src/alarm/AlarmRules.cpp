@@ -1,6 +1,6 @@
 #include "alarm/AlarmRules.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 TDateTime NextAlarmMoment(TDateTime timeOfDay, TDateTime now)
 {

@@ -1,8 +1,8 @@
 #include "alarm/DateTime.h"
 
-#include "platform/Clock.h"
-#include "platform/Exception.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SysUtils.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include "controls/Color.h"
 #include "controls/Fonts.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 #include <QFont>
 #include <QMessageBox>

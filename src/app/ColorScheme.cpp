@@ -1,11 +1,11 @@
 // The one colour that dresses the display, and its dark shade for everything unlit.
-#include "ColorScheme.h"
+#include "app/ColorScheme.h"
 
 #include "app/Dialogs.h"
+#include "app/frm_Main.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Stereo.h"
-#include "frm_Main.h"
 
 #include <cstdlib>
 

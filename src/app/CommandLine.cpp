@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
 {

@@ -1,4 +1,4 @@
-#include "MainIcon.h"
+#include "app/MainIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

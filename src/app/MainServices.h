@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appbar/AppBar.h"
+#include "appbar/form/AppBar.h"
 
 #include <QString>
 

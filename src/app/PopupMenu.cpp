@@ -1,11 +1,11 @@
 // The pop-up menu, the tray icon's part in it, the about box and the maker's web page.
-#include "frm_Main.h"
+#include "app/frm_Main.h"
 
 #include "app/About.h"
 #include "app/Dialogs.h"
-#include "platform/MemoryInfo.h"
-#include "platform/PortBus.h"
-#include "platform/UrlOpener.h"
+#include "platform/card/PortBus.h"
+#include "platform/desktop/MemoryInfo.h"
+#include "platform/desktop/UrlOpener.h"
 
 #include <QMenu>
 #include <QUrl>

@@ -1,11 +1,11 @@
 // The display panel's read-outs and indicators.
-#include "frm_Main.h"
+#include "app/frm_Main.h"
 
-#include "app/Label.h"
 #include "app/StatusTexts.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
-#include "platform/Clock.h"
+#include "controls/Label.h"
+#include "platform/core/Clock.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
 

@@ -1,18 +1,18 @@
-#include "frm_Main.h"
+#include "app/frm_Main.h"
 
 #include "alarm/AlarmClock.h"
-#include "app/Label.h"
-#include "app/MenuItem.h"
-#include "app/RegistryEnhanced.h"
-#include "appbar/ZYNPanel.h"
+#include "appbar/form/ZYNPanel.h"
 #include "controls/Fonts.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
+#include "controls/Label.h"
 #include "controls/Label3D.h"
+#include "controls/MenuItem.h"
 #include "controls/SpeedButton.h"
 #include "controls/Stereo.h"
-#include "platform/Exception.h"
-#include "platform/TrayIcon.h"
+#include "platform/core/Exception.h"
+#include "platform/desktop/TrayIcon.h"
+#include "platform/settings/RegistryEnhanced.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "alarm/AlarmState.h"
 #include "app/MainServices.h"
-#include "appbar/AppBar.h"
+#include "appbar/form/AppBar.h"
 #include "controls/Color.h"
 #include "controls/UpDown.h"
 #include "radio/RadioState.h"

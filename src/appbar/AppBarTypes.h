@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShellTypes.h"
+#include "platform/shell/ShellTypes.h"
 
 #include <QtGlobal>
 #include <initializer_list>

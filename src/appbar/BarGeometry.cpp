@@ -1,6 +1,6 @@
 #include "appbar/BarGeometry.h"
 
-#include "platform/SystemMetrics.h"
+#include "platform/shell/SystemMetrics.h"
 
 #include <algorithm>
 #include <cstdlib>

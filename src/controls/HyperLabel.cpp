@@ -1,6 +1,6 @@
 #include "controls/HyperLabel.h"
 
-#include "controls/Mouse_p.h"
+#include "controls/MousePos.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "controls/LCD_Lab.h"
 
 #include "controls/LcdFont.h"
-#include "controls/Mouse_p.h"
+#include "controls/MousePos.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 #include "controls/Stereo.h"
 
-#include "controls/Mouse_p.h"
-#include "controls/Paint_p.h"
+#include "controls/MousePos.h"
+#include "controls/Paint.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "controls/UpDown.h"
 
 #include "controls/Color.h"
-#include "controls/Mouse_p.h"
-#include "controls/Paint_p.h"
+#include "controls/MousePos.h"
+#include "controls/Paint.h"
 
 #include <QMouseEvent>
 #include <QPainter>

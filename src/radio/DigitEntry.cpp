@@ -1,4 +1,4 @@
-#include "DigitEntry.h"
+#include "radio/DigitEntry.h"
 
 int TDigitEntry::EnterDigit(QChar digit)
 {

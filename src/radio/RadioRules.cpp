@@ -1,4 +1,4 @@
-#include "RadioRules.h"
+#include "radio/RadioRules.h"
 
 #include "tuner/Frequency.h"
 

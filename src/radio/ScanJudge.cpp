@@ -1,4 +1,4 @@
-#include "ScanJudge.h"
+#include "radio/ScanJudge.h"
 
 TScanRow ScanRowFor(const TScanFlags& flags, bool stereo)
 {

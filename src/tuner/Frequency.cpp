@@ -1,6 +1,6 @@
-#include "Frequency.h"
+#include "tuner/Frequency.h"
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 QString FrequencyText(double mhz)
 {

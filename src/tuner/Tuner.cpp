@@ -1,6 +1,6 @@
-#include "Tuner.h"
+#include "tuner/Tuner.h"
 
-#include "platform/PortBus.h"
+#include "platform/card/PortBus.h"
 
 #include <algorithm>
 #include <cmath>

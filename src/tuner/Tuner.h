@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PortBus.h"
+#include "platform/card/PortBus.h"
 
 #include <QObject>
 #include <QtGlobal>

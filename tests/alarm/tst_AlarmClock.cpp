@@ -1,5 +1,6 @@
 #include "alarm/AlarmClock.h"
-#include "platform/Clock.h"
+#include "fakes/FakeClock.h"
+#include "platform/core/Clock.h"
 
 #include <QSignalSpy>
 #include <QTest>

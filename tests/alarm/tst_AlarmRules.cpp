@@ -1,5 +1,6 @@
 #include "alarm/AlarmRules.h"
-#include "platform/Clock.h"
+#include "fakes/FakeClock.h"
+#include "platform/core/Clock.h"
 
 #include <QLocale>
 #include <QTest>

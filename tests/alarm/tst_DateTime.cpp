@@ -1,5 +1,5 @@
 #include "alarm/DateTime.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 #include <QLocale>
 #include <QTest>

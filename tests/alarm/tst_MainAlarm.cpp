@@ -2,14 +2,14 @@
 
 #include "alarm/AlarmClock.h"
 #include "alarm/DateTime.h"
-#include "alarm/MaskEdit.h"
-#include "alarm/frm_AlarmSetup.h"
-#include "app/Label.h"
-#include "app/MenuItem.h"
+#include "alarm/form/MaskEdit.h"
+#include "alarm/form/frm_AlarmSetup.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
+#include "controls/Label.h"
+#include "controls/MenuItem.h"
 #include "controls/Stereo.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "tuner/Tuner.h"
 
 #include <QCheckBox>

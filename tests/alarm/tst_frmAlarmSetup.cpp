@@ -1,6 +1,6 @@
-#include "alarm/MaskEdit.h"
-#include "alarm/frm_AlarmSetup.h"
-#include "platform/Exception.h"
+#include "alarm/form/MaskEdit.h"
+#include "alarm/form/frm_AlarmSetup.h"
+#include "platform/core/Exception.h"
 
 #include <QApplication>
 #include <QCheckBox>

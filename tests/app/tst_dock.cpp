@@ -2,9 +2,9 @@
 // kept across starts, on the simulated shell.
 #include "MainFixture.h"
 
-#include "app/MenuItem.h"
-#include "platform/Exception.h"
-#include "platform/SimulatedShell.h"
+#include "controls/MenuItem.h"
+#include "platform/core/Exception.h"
+#include "platform/shell/SimulatedShell.h"
 
 #include <QTest>
 

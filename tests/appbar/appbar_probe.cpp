@@ -8,11 +8,11 @@
 // "message <text>" for a message box, "fullscreen 0|1" for the shell's full-screen reports,
 // "active 0|1" when the bar loses or gains the keyboard focus, "key <text>" for a key typed.
 // "window <id>" when the native window is made anew. stderr gets the shell's choice.
-#include "appbar/AppBar.h"
-#include "appbar/ZYNPanel.h"
+#include "appbar/form/AppBar.h"
+#include "appbar/form/ZYNPanel.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Stereo.h"
-#include "platform/Shell.h"
+#include "platform/shell/Shell.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

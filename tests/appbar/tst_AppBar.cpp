@@ -1,9 +1,11 @@
 #include "AppBarTestSupport.h"
 #include "SteppingClock.h"
-#include "appbar/AppBar.h"
-#include "platform/Clock.h"
-#include "platform/InputState.h"
-#include "platform/SystemMetrics.h"
+#include "appbar/form/AppBar.h"
+#include "fakes/FakeInputState.h"
+#include "fakes/FakeSystemMetrics.h"
+#include "platform/core/Clock.h"
+#include "platform/shell/InputState.h"
+#include "platform/shell/SystemMetrics.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,12 +1,14 @@
 // The bar in conversation with a shell: the simulated shell's rules, the fake clock and input.
 #include "AppBarTestSupport.h"
 #include "SteppingClock.h"
-#include "appbar/AppBar.h"
-#include "platform/Clock.h"
-#include "platform/InputState.h"
-#include "platform/ShellCallbackEvent.h"
-#include "platform/SimulatedShell.h"
-#include "platform/SystemMetrics.h"
+#include "appbar/form/AppBar.h"
+#include "fakes/FakeInputState.h"
+#include "fakes/FakeSystemMetrics.h"
+#include "platform/core/Clock.h"
+#include "platform/shell/InputState.h"
+#include "platform/shell/ShellCallbackEvent.h"
+#include "platform/shell/SimulatedShell.h"
+#include "platform/shell/SystemMetrics.h"
 
 #include <QPushButton>
 #include <QTest>

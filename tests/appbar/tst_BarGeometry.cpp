@@ -1,6 +1,7 @@
 #include "AppBarTestSupport.h"
 #include "appbar/BarGeometry.h"
-#include "platform/SystemMetrics.h"
+#include "fakes/FakeSystemMetrics.h"
+#include "platform/shell/SystemMetrics.h"
 
 #include <QTest>
 

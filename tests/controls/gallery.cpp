@@ -2,7 +2,7 @@
 // strip as the main window lays it out, then the controls' other states, then all of it magnified.
 // Usage: controls_gallery <out.png>
 
-#include "appbar/ZYNPanel.h"
+#include "appbar/form/ZYNPanel.h"
 #include "controls/Color.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"

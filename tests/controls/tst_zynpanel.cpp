@@ -1,5 +1,5 @@
 #include "ControlsTestSupport.h"
-#include "appbar/ZYNPanel.h"
+#include "appbar/form/ZYNPanel.h"
 #include "controls/Stereo.h"
 
 #include <QLabel>

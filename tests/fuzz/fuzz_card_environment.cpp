@@ -4,9 +4,10 @@
 // with a warning per value it refused, and the simulated card it describes can be tuned.
 #include "FuzzSupport.h"
 
-#include "platform/CardSelection.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedBus.h"
+#include "fakes/FakeClock.h"
+#include "platform/card/CardSelection.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
 
 #include <QProcessEnvironment>

@@ -4,8 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "alarm/AlarmRules.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedBus.h"
+#include "fakes/FakeClock.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
 

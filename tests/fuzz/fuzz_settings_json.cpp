@@ -3,8 +3,8 @@
 // file that reads back.
 #include "FuzzSupport.h"
 
-#include "platform/Exception.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/core/Exception.h"
+#include "platform/settings/JsonFileBacking.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "alarm/AlarmRules.h"
 #include "alarm/DateTime.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 #include <cmath>
 #include <cstring>

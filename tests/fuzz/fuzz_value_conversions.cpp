@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "controls/Color.h"
-#include "platform/Exception.h"
-#include "platform/SysUtils.h"
-#include "platform/TValue.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SysUtils.h"
+#include "platform/settings/TValue.h"
 #include "tuner/Frequency.h"
 
 #include <QGuiApplication>

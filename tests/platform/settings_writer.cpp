@@ -2,8 +2,8 @@
 // Usage: settings_writer <configRoot> <namePrefix> <count> [first]
 // Writes the values first, first + 1, ... cycling through eight names <namePrefix>0..7.
 // Prints "ok N" after each completed write.
-#include "app/RegistryEnhanced.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/settings/JsonFileBacking.h"
+#include "platform/settings/RegistryEnhanced.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,12 @@
-#include "platform/CardSelection.h"
-#include "platform/Clock.h"
-#include "platform/HardwarePortBus.h"
-#include "platform/PortPrimitive.h"
-#include "platform/SimulatedBus.h"
+#include "platform/card/CardSelection.h"
+#include "platform/card/HardwarePortBus.h"
+#include "platform/card/PortPrimitive.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
 
 #include "RecordingPrimitive.h"
+#include "fakes/FakeClock.h"
 #include <QTemporaryDir>
 
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "app/RegistryEnhanced.h"
-#include "platform/Exception.h"
-#include "platform/JsonFileBacking.h"
-#include "platform/MemoryBacking.h"
-#include "platform/SysUtils.h"
+#include "fakes/MemoryBacking.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SysUtils.h"
+#include "platform/settings/JsonFileBacking.h"
+#include "platform/settings/RegistryEnhanced.h"
 
 #include "TestFiles.h"
 

@@ -1,6 +1,7 @@
-#include "platform/Clock.h"
-#include "platform/RecordingBus.h"
-#include "platform/SimulatedBus.h"
+#include "fakes/FakeClock.h"
+#include "fakes/RecordingBus.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The machine of the helper's test build: it records every request in a log file instead of
 // touching the processor, and is told by its environment what to answer. Only the test
 // executable links this; the installed helper has no such switches.
-#include "Machine.h"
+#include "porthelper/Machine.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "porthelper/HelperProtocol.h"
+#include "porthelper/protocol/HelperProtocol.h"
 
 #include <QByteArray>
 #include <QStringList>

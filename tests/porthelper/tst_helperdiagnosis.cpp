@@ -1,5 +1,5 @@
 // What the program tells a user whose real card it cannot reach through the port helper.
-#include "platform/HelperDiagnosis.h"
+#include "platform/card/HelperDiagnosis.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,15 +1,16 @@
 // The program's side of the port helper: the driver's sequences through the test build of
 // wavedeck-port must leave the very trace and machine requests the direct bus does, and card
 // selection must pick direct access, then the helper, then the simulated card.
-#include "platform/CardSelection.h"
-#include "platform/Clock.h"
-#include "platform/HardwarePortBus.h"
-#include "platform/HelperPortBus.h"
-#include "platform/PortPrimitive.h"
-#include "platform/TracingBus.h"
+#include "platform/card/CardSelection.h"
+#include "platform/card/HardwarePortBus.h"
+#include "platform/card/HelperPortBus.h"
+#include "platform/card/PortPrimitive.h"
+#include "platform/card/TracingBus.h"
+#include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
 
 #include "RecordingPrimitive.h"
+#include "fakes/FakeClock.h"
 #include <QFile>
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // wavedeck-port driven over its socket: the test build records the machine requests each
 // message causes, so every request and every refusal is checked against exact port accesses.
 #include "HelperHarness.h"
-#include "platform/HelperDiagnosis.h"
-#include "platform/PortBus.h"
+#include "platform/card/HelperDiagnosis.h"
+#include "platform/card/PortBus.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>

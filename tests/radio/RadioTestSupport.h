@@ -2,12 +2,12 @@
 
 // What the radio tests read back from a main window on the fixture's recording bus.
 
-#include "app/Label.h"
 #include "app/frm_Main.h"
 #include "controls/LCD_Lab.h"
+#include "controls/Label.h"
 #include "controls/Stereo.h"
-#include "platform/RecordingBus.h"
-#include "platform/SimulatedCard.h"
+#include "fakes/RecordingBus.h"
+#include "platform/card/SimulatedCard.h"
 #include "tuner/Frequency.h"
 
 #include <QApplication>

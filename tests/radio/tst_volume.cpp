@@ -1,7 +1,7 @@
 #include "MainFixture.h"
 #include "RadioTestSupport.h"
 
-#include "app/MenuItem.h"
+#include "controls/MenuItem.h"
 #include "controls/SpeedButton.h"
 #include "tuner/Tuner.h"
 

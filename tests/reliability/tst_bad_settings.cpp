@@ -6,10 +6,10 @@
 #include "FileMainFixture.h"
 
 #include "alarm/DateTime.h"
-#include "app/MenuItem.h"
 #include "controls/LCD_Lab.h"
+#include "controls/MenuItem.h"
 #include "controls/Stereo.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/settings/JsonFileBacking.h"
 #include "tuner/Tuner.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // or a stray paste can hold: digits of other scripts, megabyte texts, control characters and
 // moments far outside the calendar.
 #include "alarm/DateTime.h"
-#include "platform/Exception.h"
-#include "platform/SysUtils.h"
-#include "platform/TValue.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SysUtils.h"
+#include "platform/settings/TValue.h"
 #include "tuner/Frequency.h"
 
 #include <QFile>

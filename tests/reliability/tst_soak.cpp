@@ -6,10 +6,10 @@
 
 #include "alarm/AlarmClock.h"
 #include "alarm/DateTime.h"
-#include "app/Label.h"
 #include "controls/LCD_Lab.h"
+#include "controls/Label.h"
 #include "controls/Stereo.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/settings/JsonFileBacking.h"
 #include "tuner/Tuner.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The settings file under hostile contents and permissions: numbers of any size, files far too
 // large, files and folders that must not be written.
-#include "app/RegistryEnhanced.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/settings/JsonFileBacking.h"
+#include "platform/settings/RegistryEnhanced.h"
 
 #include "TestFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "MainFixture.h"
 #include "TestFiles.h"
-#include "platform/JsonFileBacking.h"
+#include "platform/settings/JsonFileBacking.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PortBus.h"
-#include "platform/PortPrimitive.h"
+#include "platform/card/PortBus.h"
+#include "platform/card/PortPrimitive.h"
 
 #include <QStringList>
 

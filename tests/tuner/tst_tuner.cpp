@@ -1,5 +1,5 @@
-#include "platform/RecordingBus.h"
-#include "platform/SimulatedCard.h"
+#include "fakes/RecordingBus.h"
+#include "platform/card/SimulatedCard.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
 

@@ -4,7 +4,7 @@
 //   hold <exe> [listenDelayMs]   take the lock, listen (after the delay), report activations
 //   activate <exe> <timeoutMs>   take the lock; as a second copy, ask the first to come forward
 //   connect <socketPath>         try to reach a socket, report whether it could
-#include "platform/SingleInstanceLocal.h"
+#include "platform/session/SingleInstanceLocal.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

@@ -1,4 +1,4 @@
-#include "platform/MemoryInfoProc.h"
+#include "platform/desktop/MemoryInfoProc.h"
 
 #include <QTemporaryDir>
 #include <QTest>

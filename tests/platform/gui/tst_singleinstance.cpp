@@ -1,5 +1,5 @@
-#include "platform/SingleInstanceFake.h"
-#include "platform/SingleInstanceLocal.h"
+#include "fakes/SingleInstanceFake.h"
+#include "platform/session/SingleInstanceLocal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/TrayIconFake.h"
-#include "platform/TrayIconSystem.h"
+#include "fakes/TrayIconFake.h"
+#include "platform/desktop/TrayIconSystem.h"
 
 #include <QCursor>
 #include <QMenu>

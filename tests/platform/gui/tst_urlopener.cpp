@@ -1,5 +1,5 @@
-#include "platform/UrlOpenerDesktop.h"
-#include "platform/UrlOpenerFake.h"
+#include "fakes/UrlOpenerFake.h"
+#include "platform/desktop/UrlOpenerDesktop.h"
 
 #include <QDesktopServices>
 #include <QTest>

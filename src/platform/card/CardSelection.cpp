@@ -1,0 +1,160 @@
+#include "platform/card/CardSelection.h"
+
+#include "platform/card/HardwarePortBus.h"
+#include "platform/card/HelperDiagnosis.h"
+#include "platform/card/HelperPortBus.h"
+#include "platform/card/SimulatedBus.h"
+#include "platform/card/TracingBus.h"
+#include "platform/core/SysUtils.h"
+
+#include <cmath>
+
+namespace platform
+{
+
+QList<double> defaultSimulatedStations()
+{
+    return {88.3, 91.5, 95.8, 98.7, 101.1, 104.2, 107.3};
+}
+
+std::optional<QList<double>> parseStations(const QString& text)
+{
+    QList<double> out;
+    const QStringList items = text.split(QLatin1Char(','));
+    for (const QString& item : items) {
+        double v = 0;
+        if (!TextToFloat(item.trimmed(), v) || !std::isfinite(v) || v <= 0 || v > 1000)
+            return std::nullopt;
+        out << v;
+    }
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+std::optional<quint16> parsePortNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    uint v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toUInt(&ok, 16);
+    else if (!t.isEmpty() && t[0].isDigit())
+        v = t.toUInt(&ok, 10);
+    if (!ok || v > 0xFFFF) return std::nullopt;
+    return quint16(v);
+}
+
+std::optional<CardMode> parseCardMode(const QString& text)
+{
+    if (text == QLatin1String("auto")) return CardMode::Auto;
+    if (text == QLatin1String("port")) return CardMode::Port;
+    if (text == QLatin1String("simulated")) return CardMode::Simulated;
+    return std::nullopt;
+}
+
+CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
+{
+    CardEnvironment out;
+    out.stations = defaultSimulatedStations();
+    if (env.contains(QStringLiteral("WAVEDECK_CARD"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_CARD"));
+        if (auto mode = parseCardMode(v))
+            out.mode = *mode;
+        else
+            out.warnings
+                << QStringLiteral(
+                       "WAVEDECK_CARD=\"%1\" is not one of auto, port, simulated; using auto")
+                       .arg(v);
+    }
+    if (env.contains(QStringLiteral("WAVEDECK_SIM_STATIONS"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_SIM_STATIONS"));
+        if (auto stations = parseStations(v))
+            out.stations = *stations;
+        else
+            out.warnings << QStringLiteral("WAVEDECK_SIM_STATIONS=\"%1\" is not a comma-separated "
+                                           "list of frequencies in MHz; using the default stations")
+                                .arg(v);
+    }
+    if (env.contains(QStringLiteral("WAVEDECK_SIM_PORT"))) {
+        const QString v = env.value(QStringLiteral("WAVEDECK_SIM_PORT"));
+        if (auto port = parsePortNumber(v))
+            out.simPort = *port;
+        else
+            out.warnings << QStringLiteral(
+                                "WAVEDECK_SIM_PORT=\"%1\" is not a port number (decimal, "
+                                "or hexadecimal with 0x); using 780")
+                                .arg(v);
+    }
+    out.tracePath = env.value(QStringLiteral("WAVEDECK_PORT_TRACE"));
+    return out;
+}
+
+namespace
+{
+
+// The real card, directly or through the helper (then also in *helper); null with what is
+// missing in why and fix.
+std::unique_ptr<PortBus> openRealCard(Clock& clock, PortPrimitive& primitive,
+                                      const QString& ioportsText, const QString& helperPath,
+                                      HelperPortBus** helper, QString& why, QString& fix)
+{
+    const quint16 port = kCardPort30C;
+    QString direct;
+    if (auto bus = HardwarePortBus::open(primitive, clock, port, ioportsText, &direct)) return bus;
+    const QString owner = HardwarePortBus::claimedBy(
+        ioportsText, port, quint16(port + HardwarePortBus::kCardRange - 1));
+    if (!owner.isEmpty()) {
+        const HelperExplanation e = explainClaim(port, owner);
+        why = e.reason;
+        fix = e.fix;
+        return nullptr;
+    }
+    HelperProcess::Start start;
+    if (!helperPath.isEmpty()) {
+        if (auto bus = HelperPortBus::start(helperPath, clock, port, &start)) {
+            *helper = bus.get();
+            return bus;
+        }
+    }
+    const HelperExplanation e = explainHelperFailure(start, probeHelperFacts(helperPath), port);
+    why = QStringLiteral("this process has %1, and %2").arg(direct, e.reason);
+    fix = e.fix;
+    return nullptr;
+}
+
+} // namespace
+
+CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& primitive,
+                      const QString& ioportsText, const QString& helperPath)
+{
+    CardChoice choice;
+    QString why, fix;
+    HelperPortBus* helper = nullptr;
+    if (env.mode != CardMode::Simulated) {
+        choice.bus = openRealCard(clock, primitive, ioportsText, helperPath, &helper, why, fix);
+        if (!choice.bus && env.mode == CardMode::Port) {
+            choice.error = QStringLiteral("WAVEDECK_CARD=port, but the radio card cannot be "
+                                          "reached: %1. %2 Or use WAVEDECK_CARD=simulated.")
+                               .arg(why, fix);
+            return choice;
+        }
+    }
+    if (!choice.bus) choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+    choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
+    if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
+    if (!env.tracePath.isEmpty()) {
+        QString err;
+        std::FILE* f = TracingBus::openTraceFile(env.tracePath, &err);
+        // The helper's accesses happen in another process; it reports them for the trace.
+        if (f && helper)
+            helper->traceTo(f);
+        else if (f)
+            choice.bus = std::make_unique<TracingBus>(std::move(choice.bus), f);
+        else
+            choice.announcement += QStringLiteral("; the port trace \"%1\" cannot be opened: %2")
+                                       .arg(env.tracePath, err);
+    }
+    return choice;
+}
+
+} // namespace platform

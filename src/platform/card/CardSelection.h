@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/card/PortBus.h"
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace platform
+{
+
+QString locatePortHelper();
+class Clock;
+class PortPrimitive;
+
+enum class CardMode { Auto, Port, Simulated };
+
+// The environment's say over which card is driven. Values that do not parse give the default and
+// a one-line message in warnings.
+struct CardEnvironment {
+    CardMode mode = CardMode::Auto;
+    QList<double> stations;
+    quint16 simPort = kCardPort30C;
+    QString tracePath;
+    QStringList warnings;
+};
+
+QList<double> defaultSimulatedStations();
+// "88.3,101.1" -> stations; nullopt when any item is not a frequency in MHz.
+std::optional<QList<double>> parseStations(const QString& text);
+// "780" or "0x30C" -> port; nullopt for anything else or out of 16 bits.
+std::optional<quint16> parsePortNumber(const QString& text);
+std::optional<CardMode> parseCardMode(const QString& text);
+
+CardEnvironment readCardEnvironment(const QProcessEnvironment& env);
+
+struct CardChoice {
+    std::unique_ptr<PortBus> bus; // null when the choice failed
+    QString announcement;         // the one line for stderr
+    QString error;                // why the choice failed (mode Port without access)
+};
+
+// Picks the bus. auto: direct port access where this process has it, else the real card through
+// the port helper at helperPath (empty: none installed), else the simulated card; port: the
+// first two or an error that says what is missing and how to put it right; simulated: the
+// simulated card. Every access is traced when a trace file is asked for.
+CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& primitive,
+                      const QString& ioportsText, const QString& helperPath = locatePortHelper());
+
+} // namespace platform

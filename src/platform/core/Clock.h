@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QtGlobal>
+
+namespace platform
+{
+
+// Wall time, a monotonic tick count and a blocking sleep: the program's only sources of time, so
+// that tests can run on a fake clock without sleeping.
+class Clock
+{
+public:
+    Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+    virtual ~Clock() = default;
+
+    // The current local date and time.
+    virtual QDateTime now() const = 0;
+    // Milliseconds since an arbitrary start, never going back (GetTickCount).
+    virtual quint64 tickCount() const = 0;
+    // Blocks the calling thread for ms milliseconds.
+    virtual void sleep(int ms) = 0;
+};
+
+// The machine's clock.
+Clock& systemClock();
+
+} // namespace platform

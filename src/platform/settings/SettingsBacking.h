@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/settings/TValue.h"
+
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace platform
+{
+
+// Where the settings key lives. Every call opens the key, does its work and closes it again, so
+// other processes may change values between calls.
+class SettingsBacking
+{
+public:
+    using Values = QMap<QString, TValue>;
+
+    SettingsBacking() = default;
+    SettingsBacking(const SettingsBacking&) = delete;
+    SettingsBacking& operator=(const SettingsBacking&) = delete;
+    virtual ~SettingsBacking() = default;
+
+    // The values held under keyPath, or nullopt when the key does not exist or cannot be opened.
+    virtual std::optional<Values> read(const QString& keyPath) = 0;
+
+    // Stores one value, creating the key when needed and replacing any value of that name.
+    // Returns false when the key cannot be opened or created: the write is lost. A failure while
+    // storing into an opened key raises ERegistryException.
+    virtual bool write(const QString& keyPath, const QString& name, const TValue& value) = 0;
+};
+
+} // namespace platform

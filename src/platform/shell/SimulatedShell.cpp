@@ -1,0 +1,205 @@
+#include "platform/shell/SimulatedShell.h"
+
+#include "platform/shell/ShellCallbackEvent.h"
+
+#include <algorithm>
+
+namespace platform
+{
+
+using namespace appbarmsg;
+
+namespace
+{
+
+bool isSide(quint32 edge)
+{
+    return edge <= ABE_BOTTOM;
+}
+
+bool overlapAlong(quint32 edge, const TRect& a, const TRect& b)
+{
+    if (edge == ABE_TOP || edge == ABE_BOTTOM) return a.Left < b.Right && b.Left < a.Right;
+    return a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+} // namespace
+
+SimulatedShell::SimulatedShell(const QRect& screen) : m_screen(screen) {}
+
+quintptr SimulatedShell::AppBarMessage(quint32 msg, TAppBarData& data)
+{
+    Call call{msg, data.hWnd, data.uEdge, data.rc, data.lParam, {}, 0};
+    call.result = Handle(msg, data);
+    call.rcOut = data.rc;
+    m_log.append(call);
+    return call.result;
+}
+
+quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
+{
+    const quintptr hWnd = data.hWnd;
+    switch (msg) {
+    case ABM_NEW:
+        if (IsRegistered(hWnd)) return 0;
+        m_bars[hWnd].order = ++m_registrations;
+        return 1;
+    case ABM_REMOVE: {
+        for (auto it = m_autoHide.begin(); it != m_autoHide.end();)
+            it = it->second == hWnd ? m_autoHide.erase(it) : std::next(it);
+        const auto bar = m_bars.find(hWnd);
+        if (bar == m_bars.end()) return 1;
+        const bool held = !bar->second.strip.IsEmpty();
+        m_bars.erase(bar);
+        if (held) NotifyOthers(hWnd, ABN_POSCHANGED, 0);
+        return 1;
+    }
+    case ABM_QUERYPOS:
+        if (isSide(data.uEdge)) data.rc = PushedPast(hWnd, data.uEdge, data.rc);
+        return 1;
+    case ABM_SETPOS: {
+        TRect strip;
+        if (isSide(data.uEdge) && !data.rc.IsEmpty()) {
+            // Another bar may have taken the place since the query: keep the thickness and move
+            // the strip inwards past it.
+            strip = StripAgainst(data.uEdge, data.rc, PushedPast(hWnd, data.uEdge, data.rc));
+            data.rc = strip;
+        }
+        if (!IsRegistered(hWnd)) return 0;
+        Reserve(hWnd, data.uEdge, strip);
+        return 1;
+    }
+    case ABM_GETAUTOHIDEBAR:
+        return AutoHideBar(data.uEdge);
+    case ABM_SETAUTOHIDEBAR: {
+        if (!isSide(data.uEdge)) return 0;
+        const quintptr holder = AutoHideBar(data.uEdge);
+        if (data.lParam != 0) {
+            if (holder != 0 && holder != hWnd) return 0;
+            m_autoHide[data.uEdge] = hWnd;
+            return 1;
+        }
+        if (holder != hWnd) return 0;
+        m_autoHide.erase(data.uEdge);
+        return 1;
+    }
+    case ABM_ACTIVATE:
+    case ABM_WINDOWPOSCHANGED:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+TRect SimulatedShell::PushedPast(quintptr self, quint32 edge, TRect rc) const
+{
+    const auto me = m_bars.find(self);
+    const quint64 before = me == m_bars.end() ? m_registrations + 1 : me->second.order;
+    for (const auto& [hWnd, bar] : m_bars) {
+        if (bar.order >= before || bar.edge != edge || bar.strip.IsEmpty()) continue;
+        if (!overlapAlong(edge, rc, bar.strip)) continue;
+        switch (edge) {
+        case ABE_LEFT:
+            rc.Left = std::max(rc.Left, bar.strip.Right);
+            break;
+        case ABE_TOP:
+            rc.Top = std::max(rc.Top, bar.strip.Bottom);
+            break;
+        case ABE_RIGHT:
+            rc.Right = std::min(rc.Right, bar.strip.Left);
+            break;
+        default:
+            rc.Bottom = std::min(rc.Bottom, bar.strip.Top);
+            break;
+        }
+    }
+    return rc;
+}
+
+void SimulatedShell::Reserve(quintptr hWnd, quint32 edge, const TRect& strip)
+{
+    Bar& bar = m_bars[hWnd];
+    const bool changed = bar.strip != strip || (!strip.IsEmpty() && bar.edge != edge);
+    bar.edge = edge;
+    bar.strip = strip;
+    if (changed) NotifyOthers(hWnd, ABN_POSCHANGED, 0);
+}
+
+QRect SimulatedShell::WorkArea() const
+{
+    TRect area = TRect::FromQRect(m_screen);
+    for (const auto& [hWnd, bar] : m_bars) {
+        if (bar.strip.IsEmpty()) continue;
+        switch (bar.edge) {
+        case ABE_LEFT:
+            area.Left = std::max(area.Left, bar.strip.Right);
+            break;
+        case ABE_TOP:
+            area.Top = std::max(area.Top, bar.strip.Bottom);
+            break;
+        case ABE_RIGHT:
+            area.Right = std::min(area.Right, bar.strip.Left);
+            break;
+        case ABE_BOTTOM:
+            area.Bottom = std::min(area.Bottom, bar.strip.Top);
+            break;
+        default:
+            break;
+        }
+    }
+    return area.ToQRect();
+}
+
+void SimulatedShell::SetZOrder(quintptr hWnd, TInsertAfter order)
+{
+    if (IsRegistered(hWnd)) m_zOrder[hWnd] = order;
+}
+
+void SimulatedShell::ShowTaskButton(quintptr hWnd, bool show)
+{
+    if (IsRegistered(hWnd)) m_taskButton[hWnd] = show;
+}
+
+void SimulatedShell::SetFullScreenApp(bool open)
+{
+    Broadcast(ABN_FULLSCREENAPP, open ? 1 : 0);
+}
+
+void SimulatedShell::Broadcast(quint32 code, qintptr lParam)
+{
+    NotifyOthers(0, code, lParam);
+}
+
+void SimulatedShell::NotifyOthers(quintptr self, quint32 code, qintptr lParam)
+{
+    for (const auto& [hWnd, bar] : m_bars)
+        if (hWnd != self) postShellCallback(hWnd, code, lParam);
+}
+
+TRect SimulatedShell::Strip(quintptr hWnd) const
+{
+    const auto it = m_bars.find(hWnd);
+    return it == m_bars.end() ? TRect{} : it->second.strip;
+}
+
+quintptr SimulatedShell::AutoHideBar(quint32 edge) const
+{
+    const auto it = m_autoHide.find(edge);
+    return it == m_autoHide.end() ? 0 : it->second;
+}
+
+std::optional<TInsertAfter> SimulatedShell::ZOrder(quintptr hWnd) const
+{
+    const auto it = m_zOrder.find(hWnd);
+    if (it == m_zOrder.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<bool> SimulatedShell::TaskButtonShown(quintptr hWnd) const
+{
+    const auto it = m_taskButton.find(hWnd);
+    if (it == m_taskButton.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/shell/Shell.h"
+
+#include <QList>
+#include <map>
+#include <optional>
+
+namespace platform
+{
+
+// An application-bar shell inside the program, with the platform's rules: ABM_QUERYPOS pushes
+// the rectangle inwards past the strips that the bars registered before it reserve on that edge
+// (so bars on one edge keep their order, the first nearest the edge), ABM_SETPOS
+// reserves the answer, one auto-hide bar per edge, ABM_REMOVE frees both, a change of a reserved
+// strip sends ABN_POSCHANGED to every other bar, and the work area is the screen less the
+// strips. It serves the desktops without a bar protocol and the tests, which also open and
+// close full-screen applications on it and read back what it was told.
+class SimulatedShell : public Shell
+{
+public:
+    // One message as the shell saw it: the record on the way in, the answer on the way out.
+    struct Call {
+        quint32 msg = 0;
+        quintptr hWnd = 0;
+        quint32 edge = 0;
+        TRect rcIn;
+        qintptr lParam = 0;
+        TRect rcOut;
+        quintptr result = 0;
+    };
+
+    explicit SimulatedShell(const QRect& screen = QRect(0, 0, 1024, 768));
+
+    quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
+    QRect WorkArea() const override;
+    void SetZOrder(quintptr hWnd, TInsertAfter order) override;
+    void ShowTaskButton(quintptr hWnd, bool show) override;
+    void Flush() override { ++m_flushes; }
+    QString Name() const override { return QStringLiteral("simulated"); }
+
+    // A full-screen application opens or closes: ABN_FULLSCREENAPP to every registered bar.
+    void SetFullScreenApp(bool open);
+    // ABN_STATECHANGE or ABN_WINDOWARRANGE, which only this shell raises.
+    void Broadcast(quint32 code, qintptr lParam);
+
+    // What the shell was told.
+    bool IsRegistered(quintptr hWnd) const { return m_bars.count(hWnd) != 0; }
+    // The strip a bar reserves (empty when none) and on which edge.
+    TRect Strip(quintptr hWnd) const;
+    quintptr AutoHideBar(quint32 edge) const;
+    std::optional<TInsertAfter> ZOrder(quintptr hWnd) const;
+    std::optional<bool> TaskButtonShown(quintptr hWnd) const;
+    int Flushes() const { return m_flushes; }
+    const QList<Call>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+
+private:
+    struct Bar {
+        quint64 order = 0; // of registration
+        quint32 edge = 5;
+        TRect strip; // empty: reserves nothing
+    };
+
+    quintptr Handle(quint32 msg, TAppBarData& data);
+    // rc pushed inwards past the strips on edge of the bars registered before self (of all bars
+    // when self is not registered).
+    TRect PushedPast(quintptr self, quint32 edge, TRect rc) const;
+    void Reserve(quintptr hWnd, quint32 edge, const TRect& strip);
+    void NotifyOthers(quintptr self, quint32 code, qintptr lParam);
+
+    QRect m_screen;
+    std::map<quintptr, Bar> m_bars;
+    std::map<quint32, quintptr> m_autoHide;
+    std::map<quintptr, TInsertAfter> m_zOrder;
+    std::map<quintptr, bool> m_taskButton;
+    QList<Call> m_log;
+    int m_flushes = 0;
+    quint64 m_registrations = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/shell/Shell.h"
+#include "platform/shell/x11/X11Struts.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <optional>
+#include <set>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+class QWidget;
+
+namespace platform
+{
+
+// The application-bar shell on an EWMH desktop, spoken over the program's own X connection.
+//
+// A docked bar is a DOCK window on every desktop that reserves its strip with
+// _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT; ABM_QUERYPOS answers the screen less the struts of
+// the other clients (of the bars among them only those mapped before it, so that bars on one
+// edge keep their order instead of leapfrogging). The auto-hide bar of an edge owns one X selection
+// per edge and screen through a small private window naming the bar, so the rule holds across
+// processes and frees itself when its owner dies. ABN_POSCHANGED follows the other clients' struts,
+// ABN_FULLSCREENAPP the active window's full-screen state. The z-order is _NET_WM_STATE_ABOVE or
+// _BELOW, the task-bar button _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER.
+class X11Shell final : public QObject, public Shell, public QAbstractNativeEventFilter
+{
+public:
+    // connection: the toolkit's connection; screen: the number of the bars' screen.
+    X11Shell(xcb_connection_t* connection, int screen);
+    ~X11Shell() override;
+
+    // The name of the EWMH window manager running on screen (a window that answers
+    // _NET_SUPPORTING_WM_CHECK for itself); nullopt when there is none.
+    static std::optional<QString> WindowManagerName(xcb_connection_t* connection, int screen);
+
+    quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
+    QRect WorkArea() const override;
+    void SetZOrder(quintptr hWnd, TInsertAfter order) override;
+    void ShowTaskButton(quintptr hWnd, bool show) override;
+    void Flush() override;
+    QString Name() const override { return QStringLiteral("X11"); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Bar {
+        QPointer<QWidget> widget;
+        xcb_window_t window = XCB_NONE;
+        bool dock = false;
+        std::optional<x11::StrutPartial> strut; // as last written; nullopt: none
+        TInsertAfter order = TInsertAfter::Top;
+        bool taskButton = true;
+        std::vector<x11::StrutPartial> others; // the other clients' struts, last seen
+        bool activateOnMap = false;            // it was active when it was unmapped to retype
+        bool showPending = false;              // unmapped to retype, mapped again soon
+        bool mapped = false;                   // as the last MapNotify or UnmapNotify said
+    };
+    // The private window that owns an edge's auto-hide selection, and the bar it names.
+    struct AutoHideOwner {
+        xcb_window_t owner = XCB_NONE;
+        xcb_window_t bar = XCB_NONE;
+    };
+
+    Bar* Find(xcb_window_t window);
+    Bar* FindWidget(const QObject* widget);
+    bool IsOurs(xcb_window_t window) const;
+    QSize RootSize() const;
+    std::vector<xcb_window_t> ClientList() const;
+    std::vector<x11::StrutPartial> OtherStruts(xcb_window_t self) const;
+
+    void SetDocked(Bar& bar, bool dock);
+    void ApplyType(Bar& bar, bool remap);
+    // Whether it wrote anything.
+    bool SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force = false);
+    // The wanted _NET_WM_STATE and desktop: written as properties before the window is mapped,
+    // asked of the window manager by client messages once it is.
+    void ApplyState(Bar& bar, bool mapped);
+    bool IsMapped(xcb_window_t window) const;
+    // Returns once the window manager has let the unmapped window go, or after a short while.
+    void WaitWithdrawn(xcb_window_t window) const;
+    // The property that tells other processes' shells that the window is an application bar.
+    void MarkBar(xcb_window_t window, bool bar);
+
+    bool ClaimAutoHide(quint32 edge, const Bar& bar);
+    bool ReleaseAutoHide(quint32 edge, xcb_window_t bar);
+    xcb_window_t AutoHideHolder(quint32 edge);
+    void FetchAutoHideHolders();
+
+    void WatchClients();
+    void CheckStruts();
+    void CheckFullScreen();
+    void Unregister(xcb_window_t window);
+
+    xcb_connection_t* m_c;
+    int m_screen;
+    xcb_ewmh_connection_t m_ewmh{};
+    xcb_window_t m_root = XCB_NONE;
+    xcb_atom_t m_barAtom = XCB_NONE;
+    xcb_atom_t m_wmStateAtom = XCB_NONE;
+    std::array<xcb_atom_t, 4> m_autoHideAtoms{};
+    std::array<AutoHideOwner, 4> m_autoHide{};
+    // Each edge's auto-hide holder from the last batch of queries, until it is used or anything
+    // else happens (another message, an event).
+    std::array<std::optional<xcb_window_t>, 4> m_holders{};
+    std::vector<Bar> m_bars;
+    std::set<xcb_window_t> m_watched;
+    bool m_fullScreen = false;
+};
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/shell/x11/X11Struts.h"
+
+#include <algorithm>
+
+namespace platform::x11
+{
+
+using namespace appbarmsg;
+
+namespace
+{
+
+quint32 nonNegative(int v)
+{
+    return quint32(std::max(v, 0));
+}
+
+// Indices of the strut's thickness and of its range for each edge.
+struct Slots {
+    int size, start, end;
+};
+constexpr Slots kSlots[4] = {{0, 4, 5}, {2, 8, 9}, {1, 6, 7}, {3, 10, 11}};
+
+} // namespace
+
+StrutPartial StrutFor(quint32 edge, const TRect& strip, QSize root)
+{
+    StrutPartial s;
+    if (edge > ABE_BOTTOM || strip.IsEmpty()) return s;
+    const Slots k = kSlots[edge];
+    const bool vertical = edge == ABE_LEFT || edge == ABE_RIGHT;
+    switch (edge) {
+    case ABE_LEFT:
+        s.v[size_t(k.size)] = nonNegative(strip.Right);
+        break;
+    case ABE_TOP:
+        s.v[size_t(k.size)] = nonNegative(strip.Bottom);
+        break;
+    case ABE_RIGHT:
+        s.v[size_t(k.size)] = nonNegative(root.width() - strip.Left);
+        break;
+    default:
+        s.v[size_t(k.size)] = nonNegative(root.height() - strip.Top);
+        break;
+    }
+    s.v[size_t(k.start)] = nonNegative(vertical ? strip.Top : strip.Left);
+    s.v[size_t(k.end)] = nonNegative((vertical ? strip.Bottom : strip.Right) - 1);
+    return s;
+}
+
+StrutPartial FromStrut(const std::array<quint32, 4>& strut, QSize root)
+{
+    StrutPartial s;
+    for (size_t i = 0; i < 4; ++i)
+        s.v[i] = strut[i];
+    const quint32 lastY = nonNegative(root.height() - 1);
+    const quint32 lastX = nonNegative(root.width() - 1);
+    s.v[5] = s.v[7] = lastY;
+    s.v[9] = s.v[11] = lastX;
+    return s;
+}
+
+std::array<quint32, 4> ToStrut(const StrutPartial& strut)
+{
+    return {strut.v[0], strut.v[1], strut.v[2], strut.v[3]};
+}
+
+TRect PushedPast(quint32 edge, TRect rc, const std::vector<StrutPartial>& struts, QSize root)
+{
+    if (edge > ABE_BOTTOM) return rc;
+    const Slots k = kSlots[edge];
+    const bool vertical = edge == ABE_LEFT || edge == ABE_RIGHT;
+    const qint64 first = vertical ? rc.Top : rc.Left;
+    const qint64 last = (vertical ? rc.Bottom : rc.Right) - 1;
+    for (const StrutPartial& s : struts) {
+        const qint64 size = s.v[size_t(k.size)];
+        if (size == 0) continue;
+        if (qint64(s.v[size_t(k.start)]) > last || qint64(s.v[size_t(k.end)]) < first) continue;
+        switch (edge) {
+        case ABE_LEFT:
+            rc.Left = std::max<qint64>(rc.Left, size);
+            break;
+        case ABE_TOP:
+            rc.Top = std::max<qint64>(rc.Top, size);
+            break;
+        case ABE_RIGHT:
+            rc.Right = std::min<qint64>(rc.Right, root.width() - size);
+            break;
+        default:
+            rc.Bottom = std::min<qint64>(rc.Bottom, root.height() - size);
+            break;
+        }
+    }
+    return rc;
+}
+
+} // namespace platform::x11

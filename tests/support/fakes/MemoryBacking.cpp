@@ -1,0 +1,27 @@
+#include "fakes/MemoryBacking.h"
+
+#include "platform/core/Exception.h"
+
+#include <QStringList>
+
+namespace platform
+{
+
+std::optional<SettingsBacking::Values> MemoryBacking::read(const QString& keyPath)
+{
+    if (!m_openable || !m_keys.contains(keyPath)) return std::nullopt;
+    return m_keys.value(keyPath);
+}
+
+bool MemoryBacking::write(const QString& keyPath, const QString& name, const TValue& value)
+{
+    if (!m_openable) return false;
+    if (m_storeFails)
+        throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
+    m_keys[keyPath][name] = value;
+    ++m_writes;
+    m_log << name + QLatin1Char('=') + value.AsString();
+    return true;
+}
+
+} // namespace platform
