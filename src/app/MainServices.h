@@ -26,6 +26,4 @@ struct TMainServices {
     platform::MemoryInfo& memory;
     TDialogs& dialogs;
     QString productUrl;
-    // Tests drive the periodic tick themselves.
-    bool startTimer = true;
 };

@@ -10,6 +10,7 @@
 #include "controls/MenuItem.h"
 #include "controls/SpeedButton.h"
 #include "controls/Stereo.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/settings/RegistryEnhanced.h"
@@ -54,7 +55,7 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     Timer = new QTimer(this);
     Timer->setInterval(500);
     connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
-    if (services.startTimer) Timer->start();
+    services.clock.startTimer(*Timer);
 
     AlarmClock = new TAlarmClock(services.clock, this);
     connect(AlarmClock, &TAlarmClock::OnTimer, this, &TfrmMain::AlarmClockTimer);

@@ -108,8 +108,7 @@ int main(int argc, char** argv)
     auto memory = platform::createMemoryInfo();
     TMainServices services{*card.bus, clock,           settings,
                            bar,       *tray,           *url,
-                           *memory,   systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL),
-                           true};
+                           *memory,   systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL)};
 
     TfrmMain frmMain(services);
     TApplication::setExceptionHandler([&frmMain](const QString& m) { frmMain.ShowException(m); });

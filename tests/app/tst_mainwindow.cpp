@@ -262,6 +262,17 @@ private slots:
         QCOMPARE(w.LEDClock->Caption(), QStringLiteral("01:07 PM"));
     }
 
+    // The tick runs on the window's clock: the window asks that clock to run it every 500 ms,
+    // and a clock whose time stands still leaves it stopped.
+    void tickRunsOnTheWindowsClock()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QCOMPARE(w.Timer->interval(), 500);
+        QCOMPARE(f.clock.timerStarts(), 1);
+        QVERIFY(!w.Timer->isActive());
+    }
+
     void shadeColor_data()
     {
         QTest::addColumn<quint32>("color");

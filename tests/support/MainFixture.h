@@ -43,8 +43,7 @@ public:
                                               url,
                                               memory,
                                               dialogs,
-                                              QStringLiteral("https://zyn.example.org/wavedeck/"),
-                                              false}
+                                              QStringLiteral("https://zyn.example.org/wavedeck/")}
     {
         bus.attachCard(&card, 780);
         bus.attachClock(&clock);

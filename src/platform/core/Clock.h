@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace platform
@@ -22,6 +23,9 @@ public:
     virtual quint64 tickCount() const = 0;
     // Blocks the calling thread for ms milliseconds.
     virtual void sleep(int ms) = 0;
+    // Starts a timer that runs on this clock's time. The machine's clock starts it as it is; a
+    // clock whose time moves only when told leaves it stopped, and its owner fires it.
+    virtual void startTimer(QTimer& timer) { timer.start(); }
 };
 
 // The machine's clock.

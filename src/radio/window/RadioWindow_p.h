@@ -5,17 +5,17 @@
 #include "app/frm_Main.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Label.h"
+#include "platform/core/Clock.h"
 
 #include <QTimer>
 
 namespace radio_p
 {
 
-// The timer runs from the window's creation anyway; this never restarts its interval. Tests that
-// drive the tick themselves keep it stopped.
+// The timer runs from the window's creation anyway; this never restarts its interval.
 inline void EnsureTimerRunning(TfrmMain& w)
 {
-    if (w.Services().startTimer && !w.Timer->isActive()) w.Timer->start();
+    if (!w.Timer->isActive()) w.Services().clock.startTimer(*w.Timer);
 }
 
 // The "Scan" lamp in the colour RefreshDisplay gives an idle scan.
