@@ -1,6 +1,7 @@
 #include "platform/shell/x11/X11Shell.h"
 
 #include "platform/core/Exception.h"
+#include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
 
 #include <QGuiApplication>
@@ -271,7 +272,9 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         CheckStruts();
         break;
     case ABM_QUERYPOS:
-        if (side) data.rc = x11::PushedPast(edge, data.rc, OtherStruts(window), RootSize());
+        if (side)
+            data.rc =
+                PushedPast(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), RootSize()));
         break;
     case ABM_SETPOS: {
         if (!bar) return 0;
@@ -291,8 +294,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
                 changed = SetStrut(*bar, std::nullopt);
             } else {
                 const QSize root = RootSize();
-                data.rc = StripAgainst(edge, data.rc,
-                                       x11::PushedPast(edge, data.rc, OtherStruts(window), root));
+                data.rc =
+                    PlacedStrip(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), root));
                 changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, root));
             }
         }
