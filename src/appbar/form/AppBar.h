@@ -191,8 +191,6 @@ private:
 
     void LayoutClientArea();
     void WindowPosChanged();
-    void ApplyEdgeTo(TAppBarEdge Value);
-    void EndDrag();
     void PaintFrame(class QPainter& painter) const;
     bool HideTimerNeeded() const;
     // Gives the bar the focus on any press in its native window (again after a new one).
