@@ -336,7 +336,7 @@ void TAppBar::SetWindowPos(TInsertAfter InsertAfter, int X, int Y, int Cx, int C
 
 void TAppBar::WindowPosChanged()
 {
-    if (FCreated && !FDestroyed) BarMessage(ABM_WINDOWPOSCHANGED, TAppBarEdge::abeFloat);
+    if (BarWindowAlive()) BarMessage(ABM_WINDOWPOSCHANGED, TAppBarEdge::abeFloat);
 }
 
 void TAppBar::resizeEvent(QResizeEvent* event)
@@ -351,7 +351,7 @@ void TAppBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         update();
-        if (FCreated && !FDestroyed) WmActivate(isActiveWindow());
+        if (BarWindowAlive()) WmActivate(isActiveWindow());
     } else if (event->type() == QEvent::WindowTitleChange) {
         update();
     }
@@ -361,13 +361,13 @@ bool TAppBar::event(QEvent* event)
 {
     // A window that arrives under a resting pointer gets no motion, only the enter: a hidden bar
     // slid under it must still see the pointer on its strip.
-    if (event->type() == QEvent::Enter && FDrag == TDrag::None && FCreated && !FDestroyed)
+    if (event->type() == QEvent::Enter && FDrag == TDrag::None && BarWindowAlive())
         Hover(FServices.input.MessagePos());
     if (event->type() == QEvent::WinIdChange && FCreated) WatchPresses();
     if (event->type() == platform::ShellCallbackEvent::eventType()) {
         // A notification still queued when the window went away finds no bar.
         const auto* callback = static_cast<const platform::ShellCallbackEvent*>(event);
-        if (FCreated && !FDestroyed) BarCallback(callback->WParam, callback->LParam);
+        if (BarWindowAlive()) BarCallback(callback->WParam, callback->LParam);
         return true;
     }
     return QWidget::event(event);

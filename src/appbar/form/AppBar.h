@@ -193,6 +193,8 @@ private:
     void CreateParams();
     // Left, Top, Width and Height := R's, in that order, through the form's own properties.
     void PlaceAt(const TRect& R);
+    // Between CreateBarWindow and DestroyBarWindow: the bar's window state exists.
+    bool BarWindowAlive() const { return FCreated && !FDestroyed; }
     void LayoutClientArea();
     void WindowPosChanged();
     void PaintFrame(class QPainter& painter) const;

@@ -78,7 +78,7 @@ void TAppBar::HideTimerTick()
 
 bool TAppBar::AutoHideInEffect() const
 {
-    return FCreated && !FDestroyed && FAutoHide && IsDocked(FEdge);
+    return BarWindowAlive() && FAutoHide && IsDocked(FEdge);
 }
 
 bool TAppBar::HideTimerNeeded() const

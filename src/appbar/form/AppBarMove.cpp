@@ -125,7 +125,7 @@ void TAppBar::moveEvent(QMoveEvent* event)
 
 bool TAppBar::FloatingAtRest() const
 {
-    return FCreated && !FDestroyed && FEdge == TAppBarEdge::abeFloat && FDrag == TDrag::None &&
+    return BarWindowAlive() && FEdge == TAppBarEdge::abeFloat && FDrag == TDrag::None &&
            FMoveEdge == TAppBarEdge::abeUnknown;
 }
 
