@@ -60,6 +60,13 @@ enum class TAppBarTaskEntry { abtShow = 0, abtHide = 1, abtFloatDependent = 2 };
 namespace appbar
 {
 
+// Whether e is one of the four screen edges (not unknown, not floating).
+constexpr bool IsDocked(TAppBarEdge e)
+{
+    return e == TAppBarEdge::abeLeft || e == TAppBarEdge::abeTop || e == TAppBarEdge::abeRight ||
+           e == TAppBarEdge::abeBottom;
+}
+
 // Hit-test codes (WM_NCHITTEST answers).
 constexpr int HTTRANSPARENT = -1;
 constexpr int HTNOWHERE = 0;

@@ -77,11 +77,6 @@ int FrameHitTest(const TRect& window, quint32 style, const platform::SystemMetri
 namespace
 {
 
-bool isSizingCode(int code)
-{
-    return code >= HTLEFT && code <= HTBOTTOMRIGHT;
-}
-
 int floatingSizingCode(int code, bool horz, bool vert)
 {
     if (horz && vert) return code;
@@ -127,7 +122,7 @@ int BarHitTest(int code, bool primaryDown, TAppBarEdge effectiveEdge, int horzSi
                int vertSizeInc, const TRect& clientOnScreen, QPoint p)
 {
     if (code == HTCLIENT && primaryDown) return HTCAPTION;
-    if (!isSizingCode(code)) return code;
+    if (!IsSizingCode(code)) return code;
     switch (effectiveEdge) {
     case TAppBarEdge::abeFloat:
         return floatingSizingCode(code, horzSizeInc != 0, vertSizeInc != 0);
@@ -228,6 +223,16 @@ TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX,
     return {corner.x(), corner.y(), corner.x() + w, corner.y() + h};
 }
 
+TSizingBorders SizingBorders(int side)
+{
+    TSizingBorders b;
+    b.Left = side == WMSZ_LEFT || side == WMSZ_TOPLEFT || side == WMSZ_BOTTOMLEFT;
+    b.Right = side == WMSZ_RIGHT || side == WMSZ_TOPRIGHT || side == WMSZ_BOTTOMRIGHT;
+    b.Top = side == WMSZ_TOP || side == WMSZ_TOPLEFT || side == WMSZ_TOPRIGHT;
+    b.Bottom = side == WMSZ_BOTTOM || side == WMSZ_BOTTOMLEFT || side == WMSZ_BOTTOMRIGHT;
+    return b;
+}
+
 TRect SizedRect(int side, const TRect& r, int frameWidth, int frameHeight, int horzSizeInc,
                 int vertSizeInc)
 {
@@ -239,14 +244,11 @@ TRect SizedRect(int side, const TRect& r, int frameWidth, int frameHeight, int h
         h = frameHeight + vertSizeInc * ((h - frameHeight + vertSizeInc / 2) / vertSizeInc);
 
     TRect s = r;
-    const bool left = side == WMSZ_LEFT || side == WMSZ_TOPLEFT || side == WMSZ_BOTTOMLEFT;
-    const bool right = side == WMSZ_RIGHT || side == WMSZ_TOPRIGHT || side == WMSZ_BOTTOMRIGHT;
-    const bool top = side == WMSZ_TOP || side == WMSZ_TOPLEFT || side == WMSZ_TOPRIGHT;
-    const bool bottom = side == WMSZ_BOTTOM || side == WMSZ_BOTTOMLEFT || side == WMSZ_BOTTOMRIGHT;
-    if (left) s.Left = s.Right - w;
-    if (right) s.Right = s.Left + w;
-    if (top) s.Top = s.Bottom - h;
-    if (bottom) s.Bottom = s.Top + h;
+    const TSizingBorders b = SizingBorders(side);
+    if (b.Left) s.Left = s.Right - w;
+    if (b.Right) s.Right = s.Left + w;
+    if (b.Top) s.Top = s.Bottom - h;
+    if (b.Bottom) s.Bottom = s.Top + h;
     return s;
 }
 

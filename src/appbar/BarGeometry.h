@@ -46,6 +46,12 @@ TRect CloseBoxRect(const TRect& window, const TFrameExtent& frame, quint32 style
 int FrameHitTest(const TRect& window, quint32 style, const platform::SystemMetrics& metrics,
                  QPoint p);
 
+// Whether a hit code names a sizing border or corner (HTLEFT .. HTBOTTOMRIGHT).
+constexpr bool IsSizingCode(int code)
+{
+    return code >= HTLEFT && code <= HTBOTTOMRIGHT;
+}
+
 // The bar's hit test from the ordinary answer: the client area acts as caption while the primary
 // button is down, and the sizing codes follow the sizing steps and the docked edge.
 // clientOnScreen is the client rectangle in screen coordinates.
@@ -72,6 +78,15 @@ TRect TearOffRect(const TRect& floatBounds, QPoint p);
 // borderY are the strips (2 x SM_CXBORDER, 2 x SM_CYBORDER) that a hidden bar leaves on screen.
 TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX, int borderY,
                    int screenWidth, int screenHeight);
+
+// The borders that a WM_SIZING side (WMSZ_LEFT .. WMSZ_BOTTOMRIGHT) drags; none for another value.
+struct TSizingBorders {
+    bool Left = false;
+    bool Right = false;
+    bool Top = false;
+    bool Bottom = false;
+};
+TSizingBorders SizingBorders(int side);
 
 // WM_SIZING: moves the dragged border(s) of r so that the client size becomes a multiple of the
 // step, halves rounding up; frameWidth/frameHeight are the frame's total extent. A step of 0

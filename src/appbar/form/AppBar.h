@@ -189,15 +189,21 @@ protected:
 private:
     enum class TDrag { None, Move, Size, CloseBox };
 
+    // The window-creation parameters: the style words of a bar's window.
+    void CreateParams();
+    // Left, Top, Width and Height := R's, in that order, through the form's own properties.
+    void PlaceAt(const TRect& R);
+    // Between CreateBarWindow and DestroyBarWindow: the bar's window state exists.
+    bool BarWindowAlive() const { return FCreated && !FDestroyed; }
     void LayoutClientArea();
     void WindowPosChanged();
-    void ApplyEdgeTo(TAppBarEdge Value);
-    void EndDrag();
     void PaintFrame(class QPainter& painter) const;
     bool HideTimerNeeded() const;
     // Gives the bar the focus on any press in its native window (again after a new one).
     void WatchPresses();
     void UpdateHideTimer();
+    // Floating and in no move of its own: a move of the window then came from the window manager.
+    bool FloatingAtRest() const;
     // The end-of-move pass for a floating bar that the window manager has moved elsewhere.
     void FollowForeignMove();
     // The pointer over the bar with no button held: the cursor shape, and WM_NCMOUSEMOVE outside

@@ -45,10 +45,6 @@ public:
     virtual QString Name() const = 0;
 };
 
-// strip moved inwards, keeping its thickness, until it lies against edge (ABE_...) of area, the
-// rectangle that ABM_QUERYPOS answered for it. A strip already inside area stays.
-TRect StripAgainst(quint32 edge, const TRect& strip, const TRect& area);
-
 // The shell for this session. WAVEDECK_SHELL=x11 or =simulated forces one; otherwise the X11 shell
 // when the Qt platform is xcb and an EWMH window manager runs, else the simulated shell
 // (offscreen, a bare X server, Wayland). Never fails. When why is given it receives one line

@@ -1,8 +1,7 @@
 #include "platform/shell/SimulatedShell.h"
 
+#include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
-
-#include <algorithm>
 
 namespace platform
 {
@@ -15,12 +14,6 @@ namespace
 bool isSide(quint32 edge)
 {
     return edge <= ABE_BOTTOM;
-}
-
-bool overlapAlong(quint32 edge, const TRect& a, const TRect& b)
-{
-    if (edge == ABE_TOP || edge == ABE_BOTTOM) return a.Left < b.Right && b.Left < a.Right;
-    return a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 } // namespace
@@ -55,14 +48,15 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
         return 1;
     }
     case ABM_QUERYPOS:
-        if (isSide(data.uEdge)) data.rc = PushedPast(hWnd, data.uEdge, data.rc);
+        if (isSide(data.uEdge))
+            data.rc = PushedPast(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
         return 1;
     case ABM_SETPOS: {
         TRect strip;
         if (isSide(data.uEdge) && !data.rc.IsEmpty()) {
             // Another bar may have taken the place since the query: keep the thickness and move
             // the strip inwards past it.
-            strip = StripAgainst(data.uEdge, data.rc, PushedPast(hWnd, data.uEdge, data.rc));
+            strip = PlacedStrip(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
             data.rc = strip;
         }
         if (!IsRegistered(hWnd)) return 0;
@@ -91,29 +85,15 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
     }
 }
 
-TRect SimulatedShell::PushedPast(quintptr self, quint32 edge, TRect rc) const
+std::vector<TRect> SimulatedShell::StripsBefore(quintptr self, quint32 edge) const
 {
     const auto me = m_bars.find(self);
     const quint64 before = me == m_bars.end() ? m_registrations + 1 : me->second.order;
-    for (const auto& [hWnd, bar] : m_bars) {
-        if (bar.order >= before || bar.edge != edge || bar.strip.IsEmpty()) continue;
-        if (!overlapAlong(edge, rc, bar.strip)) continue;
-        switch (edge) {
-        case ABE_LEFT:
-            rc.Left = std::max(rc.Left, bar.strip.Right);
-            break;
-        case ABE_TOP:
-            rc.Top = std::max(rc.Top, bar.strip.Bottom);
-            break;
-        case ABE_RIGHT:
-            rc.Right = std::min(rc.Right, bar.strip.Left);
-            break;
-        default:
-            rc.Bottom = std::min(rc.Bottom, bar.strip.Top);
-            break;
-        }
-    }
-    return rc;
+    std::vector<TRect> strips;
+    for (const auto& [hWnd, bar] : m_bars)
+        if (bar.order < before && bar.edge == edge && !bar.strip.IsEmpty())
+            strips.push_back(bar.strip);
+    return strips;
 }
 
 void SimulatedShell::Reserve(quintptr hWnd, quint32 edge, const TRect& strip)
@@ -128,25 +108,8 @@ void SimulatedShell::Reserve(quintptr hWnd, quint32 edge, const TRect& strip)
 QRect SimulatedShell::WorkArea() const
 {
     TRect area = TRect::FromQRect(m_screen);
-    for (const auto& [hWnd, bar] : m_bars) {
-        if (bar.strip.IsEmpty()) continue;
-        switch (bar.edge) {
-        case ABE_LEFT:
-            area.Left = std::max(area.Left, bar.strip.Right);
-            break;
-        case ABE_TOP:
-            area.Top = std::max(area.Top, bar.strip.Bottom);
-            break;
-        case ABE_RIGHT:
-            area.Right = std::min(area.Right, bar.strip.Left);
-            break;
-        case ABE_BOTTOM:
-            area.Bottom = std::min(area.Bottom, bar.strip.Top);
-            break;
-        default:
-            break;
-        }
-    }
+    for (const auto& [hWnd, bar] : m_bars)
+        area = WithoutStrip(bar.edge, area, bar.strip);
     return area.ToQRect();
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace platform
 {
@@ -63,9 +64,9 @@ private:
     };
 
     quintptr Handle(quint32 msg, TAppBarData& data);
-    // rc pushed inwards past the strips on edge of the bars registered before self (of all bars
-    // when self is not registered).
-    TRect PushedPast(quintptr self, quint32 edge, TRect rc) const;
+    // The strips reserved on edge by the bars registered before self (by all bars when self is
+    // not registered): those a bar docking there lies against.
+    std::vector<TRect> StripsBefore(quintptr self, quint32 edge) const;
     void Reserve(quintptr hWnd, quint32 edge, const TRect& strip);
     void NotifyOthers(quintptr self, quint32 code, qintptr lParam);
 

@@ -1,4 +1,4 @@
-// The simulated shell's rules, the choice of shell, and the strip placement both shells share.
+// The simulated shell's rules and the choice of shell.
 #include "AppBarTestSupport.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellCallbackEvent.h"
@@ -79,8 +79,6 @@ private slots:
     void autoHidePerEdge();
     void notifications();
     void windowManagerState();
-    void stripAgainst_data();
-    void stripAgainst();
     void choice_data();
     void choice();
 
@@ -290,35 +288,6 @@ void tst_SimulatedShell::windowManagerState()
     shell->Flush();
     QCOMPARE(shell->Flushes(), 1);
     QCOMPARE(shell->Name(), QStringLiteral("simulated"));
-}
-
-void tst_SimulatedShell::stripAgainst_data()
-{
-    QTest::addColumn<quint32>("edge");
-    QTest::addColumn<TRect>("strip");
-    QTest::addColumn<TRect>("area");
-    QTest::addColumn<TRect>("expected");
-
-    const TRect area{30, 40, 994, 728};
-    QTest::newRow("top, outside: moved in")
-        << ABE_TOP << TRect{0, 0, 1024, 49} << area << TRect{0, 40, 1024, 89};
-    QTest::newRow("top, inside: stays")
-        << ABE_TOP << TRect{0, 50, 1024, 99} << area << TRect{0, 50, 1024, 99};
-    QTest::newRow("bottom") << ABE_BOTTOM << TRect{0, 719, 1024, 768} << area
-                            << TRect{0, 679, 1024, 728};
-    QTest::newRow("left") << ABE_LEFT << TRect{0, 0, 49, 768} << area << TRect{30, 0, 79, 768};
-    QTest::newRow("right") << ABE_RIGHT << TRect{975, 0, 1024, 768} << area
-                           << TRect{945, 0, 994, 768};
-    QTest::newRow("no edge") << 5u << TRect{0, 0, 1024, 49} << area << TRect{0, 0, 1024, 49};
-}
-
-void tst_SimulatedShell::stripAgainst()
-{
-    QFETCH(quint32, edge);
-    QFETCH(TRect, strip);
-    QFETCH(TRect, area);
-    QFETCH(TRect, expected);
-    QCOMPARE(platform::StripAgainst(edge, strip, area), expected);
 }
 
 void tst_SimulatedShell::choice_data()

@@ -1,6 +1,7 @@
-// The strut arithmetic of the X11 shell: struts measured from the root window's edges, and the
-// rectangle pushed past other clients' struts.
+// The strut arithmetic of the X11 shell: struts measured from the root window's edges, the strips
+// they reserve, and the rectangle pushed past other clients' struts.
 #include "AppBarTestSupport.h"
+#include "platform/shell/EdgeRule.h"
 #include "platform/shell/x11/X11Struts.h"
 
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void strutFor_data();
     void strutFor();
     void fromStrut();
+    void stripsOn_data();
+    void stripsOn();
     void pushedPast_data();
     void pushedPast();
 };
@@ -84,6 +87,53 @@ void tst_X11Struts::fromStrut()
     QCOMPARE(s.v, (std::array<quint32, 12>{10, 20, 30, 40, 0, 767, 0, 767, 0, 1023, 0, 1023}));
 }
 
+void tst_X11Struts::stripsOn_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<QList<StrutPartial>>("struts");
+    QTest::addColumn<QSize>("root");
+    QTest::addColumn<QList<TRect>>("expected");
+
+    const QSize screen(1024, 768);
+    // A panel reserving a top strip over x 0..499 and a left one over the whole height.
+    const StrutPartial corner = strut({60, 0, 30, 0, 0, 767, 0, 0, 0, 499, 0, 0});
+    const StrutPartial bottom24 = strut({0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023});
+    const StrutPartial right40 = strut({0, 40, 0, 0, 0, 0, 100, 299, 0, 0, 0, 0});
+
+    QTest::newRow("top: the range's last pixel inclusive")
+        << ABE_TOP << QList<StrutPartial>{corner, bottom24} << screen
+        << QList<TRect>{{0, 0, 500, 30}};
+    QTest::newRow("left of the same strut")
+        << ABE_LEFT << QList<StrutPartial>{corner} << screen << QList<TRect>{{0, 0, 60, 768}};
+    QTest::newRow("bottom, measured from the root's bottom")
+        << ABE_BOTTOM << QList<StrutPartial>{corner, bottom24} << screen
+        << QList<TRect>{{0, 744, 1024, 768}};
+    QTest::newRow("right, part of the height") << ABE_RIGHT << QList<StrutPartial>{right40}
+                                               << screen << QList<TRect>{{984, 100, 1024, 300}};
+    QTest::newRow("right of a larger root")
+        << ABE_RIGHT << QList<StrutPartial>{right40} << QSize(2048, 1536)
+        << QList<TRect>{{2008, 100, 2048, 300}};
+    QTest::newRow("none on that edge")
+        << ABE_RIGHT << QList<StrutPartial>{corner, bottom24} << screen << QList<TRect>{};
+    // Another client's numbers are not checked: huge ones stay within 16-bit coordinates.
+    QTest::newRow("huge numbers held")
+        << ABE_TOP
+        << QList<StrutPartial>{strut({0, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0, 0})}
+        << screen << QList<TRect>{{0, 0, 65536, 65536}};
+    QTest::newRow("no edge") << 5u << QList<StrutPartial>{corner} << screen << QList<TRect>{};
+}
+
+void tst_X11Struts::stripsOn()
+{
+    QFETCH(quint32, edge);
+    QFETCH(QList<StrutPartial>, struts);
+    QFETCH(QSize, root);
+    QFETCH(QList<TRect>, expected);
+    const std::vector<StrutPartial> list(struts.begin(), struts.end());
+    const std::vector<TRect> strips = platform::x11::StripsOn(edge, list, root);
+    QCOMPARE(QList<TRect>(strips.begin(), strips.end()), expected);
+}
+
 void tst_X11Struts::pushedPast_data()
 {
     QTest::addColumn<quint32>("edge");
@@ -125,7 +175,8 @@ void tst_X11Struts::pushedPast()
     QFETCH(QList<StrutPartial>, struts);
     QFETCH(TRect, expected);
     const std::vector<StrutPartial> list(struts.begin(), struts.end());
-    QCOMPARE(platform::x11::PushedPast(edge, rc, list, QSize(1024, 768)), expected);
+    QCOMPARE(platform::PushedPast(edge, rc, platform::x11::StripsOn(edge, list, QSize(1024, 768))),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(tst_X11Struts)

@@ -1,3 +1,4 @@
+#include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SimulatedShell.h"
@@ -52,7 +53,7 @@ std::unique_ptr<Shell> createShell(QString* why)
     if (!wm && forced != QLatin1String("x11"))
         return simulated(why, note + QStringLiteral("no EWMH window manager on the X display"));
     try {
-        auto shell = std::make_unique<X11Shell>(connection, screen);
+        auto shell = std::make_unique<X11Shell>(connection, screen, systemClock());
         if (why) {
             const QString by = forced == QLatin1String("x11") ? QStringLiteral("WAVEDECK_SHELL=x11")
                                : wm->isEmpty() ? QStringLiteral("EWMH window manager")

@@ -1,6 +1,8 @@
 #include "platform/shell/x11/X11Shell.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
+#include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
 
 #include <QGuiApplication>
@@ -8,11 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <qpa/qplatformwindow_p.h>
-#include <thread>
 
 namespace platform
 {
@@ -24,7 +24,7 @@ namespace
 
 constexpr quint32 kAllDesktops = 0xFFFFFFFF;
 constexpr uint32_t kWithdrawnState = 0; // WM_STATE's state field
-constexpr std::chrono::milliseconds kWithdrawWait{200};
+constexpr quint64 kWithdrawWaitMs = 200;
 const char* const kEdgeNames[4] = {"LEFT", "TOP", "RIGHT", "BOTTOM"};
 
 struct FreeDeleter {
@@ -100,7 +100,8 @@ std::optional<QString> X11Shell::WindowManagerName(xcb_connection_t* c, int scre
                              xcb_get_property_value_length(reply.get()));
 }
 
-X11Shell::X11Shell(xcb_connection_t* connection, int screen) : m_c(connection), m_screen(screen)
+X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
+    : m_c(connection), m_screen(screen), m_clock(clock)
 {
     if (m_screen < 0 || m_screen >= xcb_setup_roots_length(xcb_get_setup(m_c))) m_screen = 0;
     // The program's own atoms go out in the same batch as the window manager's.
@@ -271,7 +272,9 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         CheckStruts();
         break;
     case ABM_QUERYPOS:
-        if (side) data.rc = x11::PushedPast(edge, data.rc, OtherStruts(window), RootSize());
+        if (side)
+            data.rc =
+                PushedPast(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), RootSize()));
         break;
     case ABM_SETPOS: {
         if (!bar) return 0;
@@ -291,8 +294,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
                 changed = SetStrut(*bar, std::nullopt);
             } else {
                 const QSize root = RootSize();
-                data.rc = StripAgainst(edge, data.rc,
-                                       x11::PushedPast(edge, data.rc, OtherStruts(window), root));
+                data.rc =
+                    PlacedStrip(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), root));
                 changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, root));
             }
         }
@@ -380,15 +383,15 @@ void X11Shell::WaitWithdrawn(xcb_window_t window) const
     // letting it go, never maps it. Window managers answer within milliseconds; the wait is
     // bounded for one that never does.
     xcb_flush(m_c);
-    const auto deadline = std::chrono::steady_clock::now() + kWithdrawWait;
+    const quint64 deadline = m_clock.tickCount() + kWithdrawWaitMs;
     for (;;) {
         const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             m_c, xcb_get_property(m_c, 0, window, m_wmStateAtom, XCB_ATOM_ANY, 0, 1), nullptr));
         const bool withdrawn =
             !reply || xcb_get_property_value_length(reply.get()) < 4 ||
             *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == kWithdrawnState;
-        if (withdrawn || std::chrono::steady_clock::now() >= deadline) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (withdrawn || m_clock.tickCount() >= deadline) return;
+        m_clock.sleep(1);
     }
 }
 

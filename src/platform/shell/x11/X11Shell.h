@@ -18,6 +18,8 @@ class QWidget;
 namespace platform
 {
 
+class Clock;
+
 // The application-bar shell on an EWMH desktop, spoken over the program's own X connection.
 //
 // A docked bar is a DOCK window on every desktop that reserves its strip with
@@ -31,8 +33,9 @@ namespace platform
 class X11Shell final : public QObject, public Shell, public QAbstractNativeEventFilter
 {
 public:
-    // connection: the toolkit's connection; screen: the number of the bars' screen.
-    X11Shell(xcb_connection_t* connection, int screen);
+    // connection: the toolkit's connection; screen: the number of the bars' screen; clock: what
+    // the shell waits by (not owned; it must outlive the shell).
+    X11Shell(xcb_connection_t* connection, int screen, Clock& clock);
     ~X11Shell() override;
 
     // The name of the EWMH window manager running on screen (a window that answers
@@ -102,6 +105,7 @@ private:
 
     xcb_connection_t* m_c;
     int m_screen;
+    Clock& m_clock;
     xcb_ewmh_connection_t m_ewmh{};
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_barAtom = XCB_NONE;

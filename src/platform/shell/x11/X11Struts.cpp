@@ -15,6 +15,13 @@ quint32 nonNegative(int v)
     return quint32(std::max(v, 0));
 }
 
+// A strut's numbers are another client's, unchecked: held to the X protocol's 16-bit
+// coordinates, so that no rectangle arithmetic on them can overflow.
+int clamped(qint64 v)
+{
+    return int(std::clamp<qint64>(v, 0, 65536));
+}
+
 // Indices of the strut's thickness and of its range for each edge.
 struct Slots {
     int size, start, end;
@@ -65,33 +72,33 @@ std::array<quint32, 4> ToStrut(const StrutPartial& strut)
     return {strut.v[0], strut.v[1], strut.v[2], strut.v[3]};
 }
 
-TRect PushedPast(quint32 edge, TRect rc, const std::vector<StrutPartial>& struts, QSize root)
+std::vector<TRect> StripsOn(quint32 edge, const std::vector<StrutPartial>& struts, QSize root)
 {
-    if (edge > ABE_BOTTOM) return rc;
+    std::vector<TRect> strips;
+    if (edge > ABE_BOTTOM) return strips;
     const Slots k = kSlots[edge];
-    const bool vertical = edge == ABE_LEFT || edge == ABE_RIGHT;
-    const qint64 first = vertical ? rc.Top : rc.Left;
-    const qint64 last = (vertical ? rc.Bottom : rc.Right) - 1;
     for (const StrutPartial& s : struts) {
-        const qint64 size = s.v[size_t(k.size)];
+        const int size = clamped(s.v[size_t(k.size)]);
         if (size == 0) continue;
-        if (qint64(s.v[size_t(k.start)]) > last || qint64(s.v[size_t(k.end)]) < first) continue;
+        // The range's last pixel is inclusive, a rectangle's right and bottom are not.
+        const int first = clamped(s.v[size_t(k.start)]);
+        const int end = clamped(qint64(s.v[size_t(k.end)]) + 1);
         switch (edge) {
         case ABE_LEFT:
-            rc.Left = std::max<qint64>(rc.Left, size);
+            strips.push_back({0, first, size, end});
             break;
         case ABE_TOP:
-            rc.Top = std::max<qint64>(rc.Top, size);
+            strips.push_back({first, 0, end, size});
             break;
         case ABE_RIGHT:
-            rc.Right = std::min<qint64>(rc.Right, root.width() - size);
+            strips.push_back({root.width() - size, first, root.width(), end});
             break;
         default:
-            rc.Bottom = std::min<qint64>(rc.Bottom, root.height() - size);
+            strips.push_back({first, root.height() - size, end, root.height()});
             break;
         }
     }
-    return rc;
+    return strips;
 }
 
 } // namespace platform::x11

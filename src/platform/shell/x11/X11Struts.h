@@ -27,7 +27,8 @@ StrutPartial FromStrut(const std::array<quint32, 4>& strut, QSize root);
 // _NET_WM_STRUT, the first four values.
 std::array<quint32, 4> ToStrut(const StrutPartial& strut);
 
-// rc pushed inwards past every strut that reserves part of edge within rc's extent along it.
-TRect PushedPast(quint32 edge, TRect rc, const std::vector<StrutPartial>& struts, QSize root);
+// The strips that struts reserve at edge, in root coordinates, one for each strut with a thickness
+// there (in the struts' order): what the edge rule pushes a bar past.
+std::vector<TRect> StripsOn(quint32 edge, const std::vector<StrutPartial>& struts, QSize root);
 
 } // namespace platform::x11

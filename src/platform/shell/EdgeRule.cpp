@@ -1,0 +1,73 @@
+#include "platform/shell/EdgeRule.h"
+
+#include <algorithm>
+
+namespace platform
+{
+
+using namespace appbarmsg;
+
+namespace
+{
+
+// Whether a and b share part of their extent along edge: columns at the top and bottom, rows at
+// the sides.
+bool overlapAlong(quint32 edge, const TRect& a, const TRect& b)
+{
+    if (edge == ABE_TOP || edge == ABE_BOTTOM) return a.Left < b.Right && b.Left < a.Right;
+    return a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// By edge: a rectangle's side at that edge, and the side of a strip there that faces inwards.
+constexpr int TRect::*kSide[4] = {&TRect::Left, &TRect::Top, &TRect::Right, &TRect::Bottom};
+constexpr int TRect::*kInner[4] = {&TRect::Right, &TRect::Bottom, &TRect::Left, &TRect::Top};
+
+} // namespace
+
+TRect WithoutStrip(quint32 edge, const TRect& area, const TRect& strip)
+{
+    if (edge > ABE_BOTTOM) return area;
+    const bool horizontal = edge == ABE_TOP || edge == ABE_BOTTOM;
+    if ((horizontal ? strip.Height() : strip.Width()) <= 0) return area;
+    TRect r = area;
+    int& side = r.*kSide[edge];
+    const int inner = strip.*kInner[edge];
+    side = edge == ABE_LEFT || edge == ABE_TOP ? std::max(side, inner) : std::min(side, inner);
+    return r;
+}
+
+TRect PushedPast(quint32 edge, const TRect& rc, const std::vector<TRect>& others)
+{
+    // Only the side at edge moves, so whether a strip overlaps does not depend on the others.
+    TRect r = rc;
+    for (const TRect& other : others)
+        if (overlapAlong(edge, rc, other)) r = WithoutStrip(edge, r, other);
+    return r;
+}
+
+TRect StripAgainst(quint32 edge, const TRect& strip, const TRect& area)
+{
+    switch (edge) {
+    case ABE_LEFT:
+        if (strip.Left >= area.Left) return strip;
+        return {area.Left, strip.Top, area.Left + strip.Width(), strip.Bottom};
+    case ABE_TOP:
+        if (strip.Top >= area.Top) return strip;
+        return {strip.Left, area.Top, strip.Right, area.Top + strip.Height()};
+    case ABE_RIGHT:
+        if (strip.Right <= area.Right) return strip;
+        return {area.Right - strip.Width(), strip.Top, area.Right, strip.Bottom};
+    case ABE_BOTTOM:
+        if (strip.Bottom <= area.Bottom) return strip;
+        return {strip.Left, area.Bottom - strip.Height(), strip.Right, area.Bottom};
+    default:
+        return strip;
+    }
+}
+
+TRect PlacedStrip(quint32 edge, const TRect& strip, const std::vector<TRect>& others)
+{
+    return StripAgainst(edge, strip, PushedPast(edge, strip, others));
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/shell/ShellTypes.h"
+
+#include <vector>
+
+// How bars share a screen edge: a bar docks against the strips that the bars before it reserve
+// on that edge, never over them. Both shells answer ABM_QUERYPOS and ABM_SETPOS with these, each
+// from its own view of the other bars (registered before it, or mapped before it). Edges are
+// ABE_LEFT .. ABE_BOTTOM; any other number leaves every rectangle as it is.
+namespace platform
+{
+
+// area with its side at edge moved inwards to the inner side of strip, a strip reserved at that
+// edge, where strip reaches further in. A strip without thickness across the edge reserves
+// nothing; strip's extent along the edge is not looked at.
+TRect WithoutStrip(quint32 edge, const TRect& area, const TRect& strip);
+
+// rc pushed inwards past every strip of others that shares part of rc's extent along edge: the
+// answer to ABM_QUERYPOS. others are the strips reserved at edge (in any order).
+TRect PushedPast(quint32 edge, const TRect& rc, const std::vector<TRect>& others);
+
+// strip moved inwards, keeping its thickness, until it lies against edge of area, the rectangle
+// that ABM_QUERYPOS answered for it. A strip already inside area stays.
+TRect StripAgainst(quint32 edge, const TRect& strip, const TRect& area);
+
+// ABM_SETPOS: the strip a bar asks for, moved inwards with its thickness past the strips that
+// others reserve at edge, as another bar may have taken the place since the bar's query.
+TRect PlacedStrip(quint32 edge, const TRect& strip, const std::vector<TRect>& others);
+
+} // namespace platform

@@ -1,0 +1,193 @@
+// The rule both shells dock bars by: a bar lies against the strips already reserved on its edge.
+#include "AppBarTestSupport.h"
+#include "platform/shell/EdgeRule.h"
+
+#include <QTest>
+
+using namespace platform::appbarmsg;
+using Strips = QList<TRect>;
+
+Q_DECLARE_METATYPE(Strips)
+
+namespace
+{
+
+constexpr TRect kScreen{0, 0, 1024, 768};
+
+std::vector<TRect> vec(const Strips& strips)
+{
+    return std::vector<TRect>(strips.begin(), strips.end());
+}
+
+} // namespace
+
+class tst_EdgeRule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutStrip_data();
+    void withoutStrip();
+    void pushedPast_data();
+    void pushedPast();
+    void stripAgainst_data();
+    void stripAgainst();
+    void placedStrip_data();
+    void placedStrip();
+};
+
+void tst_EdgeRule::withoutStrip_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("area");
+    QTest::addColumn<TRect>("strip");
+    QTest::addColumn<TRect>("expected");
+
+    QTest::newRow("top") << ABE_TOP << kScreen << TRect{0, 0, 1024, 49} << TRect{0, 49, 1024, 768};
+    QTest::newRow("bottom") << ABE_BOTTOM << kScreen << TRect{0, 719, 1024, 768}
+                            << TRect{0, 0, 1024, 719};
+    QTest::newRow("left") << ABE_LEFT << kScreen << TRect{0, 0, 30, 768} << TRect{30, 0, 1024, 768};
+    QTest::newRow("right") << ABE_RIGHT << kScreen << TRect{994, 0, 1024, 768}
+                           << TRect{0, 0, 994, 768};
+    QTest::newRow("top, the area already further in: stays")
+        << ABE_TOP << TRect{0, 60, 1024, 768} << TRect{0, 0, 1024, 49} << TRect{0, 60, 1024, 768};
+    QTest::newRow("right, the area already further in: stays")
+        << ABE_RIGHT << TRect{0, 0, 900, 768} << TRect{994, 0, 1024, 768} << TRect{0, 0, 900, 768};
+    // The work area loses the whole strip's depth, wherever along the edge the strip lies.
+    QTest::newRow("top, a strip beside the area still counts")
+        << ABE_TOP << TRect{600, 0, 1024, 768} << TRect{0, 0, 500, 40} << TRect{600, 40, 1024, 768};
+    QTest::newRow("no thickness: reserves nothing")
+        << ABE_TOP << TRect{-10, -10, 1024, 768} << TRect{} << TRect{-10, -10, 1024, 768};
+    QTest::newRow("left, no width: reserves nothing")
+        << ABE_LEFT << kScreen << TRect{40, 0, 40, 768} << kScreen;
+    QTest::newRow("no edge") << 5u << kScreen << TRect{0, 0, 1024, 49} << kScreen;
+}
+
+void tst_EdgeRule::withoutStrip()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, area);
+    QFETCH(TRect, strip);
+    QFETCH(TRect, expected);
+    QCOMPARE(platform::WithoutStrip(edge, area, strip), expected);
+}
+
+void tst_EdgeRule::pushedPast_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("rc");
+    QTest::addColumn<Strips>("others");
+    QTest::addColumn<TRect>("expected");
+
+    const TRect top49{0, 0, 1024, 49};
+    const TRect top98{0, 49, 1024, 98}; // a second bar below the first
+    const TRect topLeftHalf{0, 0, 500, 30};
+
+    QTest::newRow("nothing in the way") << ABE_TOP << kScreen << Strips{} << kScreen;
+    QTest::newRow("top: past one")
+        << ABE_TOP << kScreen << Strips{top49} << TRect{0, 49, 1024, 768};
+    QTest::newRow("top: past two stacked, in either order")
+        << ABE_TOP << kScreen << Strips{top98, top49} << TRect{0, 98, 1024, 768};
+    QTest::newRow("top: past the deepest of two side by side")
+        << ABE_TOP << kScreen << Strips{topLeftHalf, top49} << TRect{0, 49, 1024, 768};
+    QTest::newRow("top: a strip beside the range does not count")
+        << ABE_TOP << TRect{500, 0, 1024, 768} << Strips{topLeftHalf} << TRect{500, 0, 1024, 768};
+    QTest::newRow("top: one shared pixel counts")
+        << ABE_TOP << TRect{499, 0, 1024, 768} << Strips{topLeftHalf} << TRect{499, 30, 1024, 768};
+    QTest::newRow("top: touching from the right does not count")
+        << ABE_TOP << kScreen << Strips{TRect{1024, 0, 2048, 60}} << kScreen;
+    QTest::newRow("top: an empty strip does not count")
+        << ABE_TOP << TRect{-100, -100, 1024, 768} << Strips{TRect{}}
+        << TRect{-100, -100, 1024, 768};
+    QTest::newRow("bottom") << ABE_BOTTOM << kScreen << Strips{TRect{0, 744, 1024, 768}}
+                            << TRect{0, 0, 1024, 744};
+    QTest::newRow("left") << ABE_LEFT << kScreen << Strips{TRect{0, 0, 60, 768}}
+                          << TRect{60, 0, 1024, 768};
+    QTest::newRow("left: a strip above the range does not count")
+        << ABE_LEFT << TRect{0, 400, 1024, 768} << Strips{TRect{0, 0, 60, 400}}
+        << TRect{0, 400, 1024, 768};
+    QTest::newRow("right") << ABE_RIGHT << kScreen << Strips{TRect{984, 0, 1024, 768}}
+                           << TRect{0, 0, 984, 768};
+    QTest::newRow("no edge") << 5u << kScreen << Strips{top49} << kScreen;
+}
+
+void tst_EdgeRule::pushedPast()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, rc);
+    QFETCH(Strips, others);
+    QFETCH(TRect, expected);
+    QCOMPARE(platform::PushedPast(edge, rc, vec(others)), expected);
+}
+
+void tst_EdgeRule::stripAgainst_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("strip");
+    QTest::addColumn<TRect>("area");
+    QTest::addColumn<TRect>("expected");
+
+    const TRect area{30, 40, 994, 728};
+    QTest::newRow("top, outside: moved in")
+        << ABE_TOP << TRect{0, 0, 1024, 49} << area << TRect{0, 40, 1024, 89};
+    QTest::newRow("top, inside: stays")
+        << ABE_TOP << TRect{0, 50, 1024, 99} << area << TRect{0, 50, 1024, 99};
+    QTest::newRow("bottom") << ABE_BOTTOM << TRect{0, 719, 1024, 768} << area
+                            << TRect{0, 679, 1024, 728};
+    QTest::newRow("left") << ABE_LEFT << TRect{0, 0, 49, 768} << area << TRect{30, 0, 79, 768};
+    QTest::newRow("right") << ABE_RIGHT << TRect{975, 0, 1024, 768} << area
+                           << TRect{945, 0, 994, 768};
+    QTest::newRow("no edge") << 5u << TRect{0, 0, 1024, 49} << area << TRect{0, 0, 1024, 49};
+}
+
+void tst_EdgeRule::stripAgainst()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, strip);
+    QFETCH(TRect, area);
+    QFETCH(TRect, expected);
+    QCOMPARE(platform::StripAgainst(edge, strip, area), expected);
+}
+
+void tst_EdgeRule::placedStrip_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("strip");
+    QTest::addColumn<Strips>("others");
+    QTest::addColumn<TRect>("expected");
+
+    QTest::newRow("nothing in the way: as asked")
+        << ABE_TOP << TRect{0, 0, 1024, 49} << Strips{} << TRect{0, 0, 1024, 49};
+    QTest::newRow("top: moved below the other, thickness kept")
+        << ABE_TOP << TRect{0, 0, 1024, 30} << Strips{TRect{0, 0, 1024, 49}}
+        << TRect{0, 49, 1024, 79};
+    QTest::newRow("top: past two, thickness kept")
+        << ABE_TOP << TRect{0, 0, 1024, 49} << Strips{TRect{0, 49, 1024, 98}, TRect{0, 0, 1024, 49}}
+        << TRect{0, 98, 1024, 147};
+    QTest::newRow("top: already below the other: stays")
+        << ABE_TOP << TRect{0, 60, 1024, 90} << Strips{TRect{0, 0, 1024, 49}}
+        << TRect{0, 60, 1024, 90};
+    QTest::newRow("top: beside the other: stays")
+        << ABE_TOP << TRect{600, 0, 1024, 49} << Strips{TRect{0, 0, 500, 40}}
+        << TRect{600, 0, 1024, 49};
+    QTest::newRow("bottom") << ABE_BOTTOM << TRect{0, 738, 1024, 768}
+                            << Strips{TRect{0, 728, 1024, 768}} << TRect{0, 698, 1024, 728};
+    QTest::newRow("left") << ABE_LEFT << TRect{0, 0, 30, 768} << Strips{TRect{0, 0, 30, 768}}
+                          << TRect{30, 0, 60, 768};
+    QTest::newRow("right") << ABE_RIGHT << TRect{994, 0, 1024, 768}
+                           << Strips{TRect{994, 0, 1024, 768}} << TRect{964, 0, 994, 768};
+    QTest::newRow("no edge") << 5u << TRect{0, 0, 1024, 49} << Strips{TRect{0, 0, 1024, 49}}
+                             << TRect{0, 0, 1024, 49};
+}
+
+void tst_EdgeRule::placedStrip()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, strip);
+    QFETCH(Strips, others);
+    QFETCH(TRect, expected);
+    QCOMPARE(platform::PlacedStrip(edge, strip, vec(others)), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_EdgeRule)
+#include "tst_EdgeRule.moc"
