@@ -44,7 +44,7 @@ class RecordedSessionTest(unittest.TestCase):
         settings = {"AlarmActive": 1, "AlarmTime": "8:00:00 AM", "AlarmFreq": " 95.800"}
         # The alarm goes off a few seconds after the start, before anything else is done, so
         # that its tuning has one place in the trace.
-        env = {"LD_PRELOAD": faketime_lib(), "FAKETIME": "@2026-03-02 07:59:55",
+        env = {"LD_PRELOAD": faketime_lib(), "FAKETIME": "@2026-03-02 07:59:50",
                "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
         w = Wavedeck(self.desktop, settings=settings, env=env)
         w.wait_window()
