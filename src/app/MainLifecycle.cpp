@@ -70,7 +70,7 @@ void TfrmMain::FormCreate()
     ApplyEdge(TAppBarEdge::abeFloat);
 
     // 8-9
-    Tuner = new TTuner(FServices.bus, this);
+    Tuner = new TTuner(FServices.card, this);
     Radio.ScanFound = false;
     Radio.DigitWait = 0;
     Radio.DigitPending = false;

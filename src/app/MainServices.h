@@ -6,9 +6,9 @@
 
 namespace platform
 {
+class CardLink;
 class Clock;
 class MemoryInfo;
-class PortBus;
 class SettingsBacking;
 class TrayIcon;
 class UrlOpener;
@@ -17,7 +17,7 @@ class TDialogs;
 
 // Every service of the system that the main window uses, handed in by main() or by a test.
 struct TMainServices {
-    platform::PortBus& bus;
+    platform::CardLink& card;
     platform::Clock& clock;
     platform::SettingsBacking& settings;
     TAppBarServices bar;

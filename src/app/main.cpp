@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     platform::Clock& clock = platform::systemClock();
     platform::CardChoice card =
         platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());
-    if (!card.bus) {
+    if (!card.link) {
         say(card.error);
         return 1;
     }
@@ -106,9 +106,9 @@ int main(int argc, char** argv)
     auto tray = platform::createTrayIcon();
     auto url = platform::createUrlOpener();
     auto memory = platform::createMemoryInfo();
-    TMainServices services{*card.bus, clock,           settings,
-                           bar,       *tray,           *url,
-                           *memory,   systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL),
+    TMainServices services{*card.link, clock,           settings,
+                           bar,        *tray,           *url,
+                           *memory,    systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL),
                            true};
 
     TfrmMain frmMain(services);

@@ -17,7 +17,7 @@ struct FileMainFixture : MainFixture {
 
     QTemporaryDir dir;
     platform::JsonFileBacking json{dir.path()};
-    TMainServices fileServices{services.bus,
+    TMainServices fileServices{services.card,
                                services.clock,
                                json,
                                services.bar,

@@ -1,4 +1,5 @@
 #include "fakes/RecordingBus.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedCard.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
@@ -97,7 +98,8 @@ private slots:
         QFETCH(int, op);
         QFETCH(QStringList, expected);
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         switch (op) {
         case 0:
             tuner.SetOn(true);
@@ -132,7 +134,8 @@ private slots:
     void firstWritesOf88()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetFrequency(88.0);
         QCOMPARE(bus.writes().mid(0, 12), (QList<int>{1, 1, 3, 3, 1, 1, 3, 3, 5, 5, 7, 7}));
         QCOMPARE(bus.writes().size(), 100);
@@ -142,7 +145,8 @@ private slots:
     void setOnWritesEvenWhenAlreadyOn()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetOn(true);
         tuner.SetOn(true);
         QCOMPARE(bus.writes(), (QList<int>{0x00, 0xC8, 0x00, 0xC8}));
@@ -151,7 +155,8 @@ private slots:
     void frequencyKeepsExactValueAndIsSetAfterLatch()
     {
         ObservingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         bus.tuner = &tuner;
         tuner.SetFrequency(101.124);
         QCOMPARE(tuner.frequency(), 101.124);
@@ -177,7 +182,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, stereo);
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.FStereo = !stereo;
         bus.scriptStatus({quint8(status)});
         QCOMPARE(tuner.TuneAndSense(95.0), stereo);
@@ -187,7 +193,8 @@ private slots:
     void portChangeSendsNothingAndRedirectsNextOperation()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QCOMPARE(tuner.port(), quint16(780));
         tuner.setPort(524);
         QVERIFY(bus.accesses().isEmpty());
@@ -200,7 +207,8 @@ private slots:
     void constructionSendsNothing()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QVERIFY(bus.accesses().isEmpty());
         QCOMPARE(tuner.frequency(), 0.0);
         QVERIFY(!tuner.On());
