@@ -1,6 +1,7 @@
 #include "tuner/Tuner.h"
 
 #include "platform/card/CardLink.h"
+#include "tuner/Frequency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,21 @@ quint32 FrequencyWord(double mhz)
     return quint32(qint64(w)) & 0xFFFFFFu;
 }
 
-TTuner::TTuner(platform::CardLink& card, QObject* owner) : QObject(owner), m_card(card) {}
+TTuner::TTuner(platform::CardLink& card, QObject* owner) : TTunerDevice(owner), m_card(card) {}
+
+TTunerDevice::TCapabilities TTuner::Capabilities() const
+{
+    TCapabilities c;
+    c.lowMHz = BandLow;
+    c.highMHz = BandHigh;
+    c.stepMHz = 0.025; // one step of the frequency word
+    // Scanning is the panel's own stepping; the status byte only tells station or none.
+    c.seeks = false;
+    c.signalStrength = false;
+    c.hasAddress = true;
+    c.description = m_card.describe();
+    return c;
+}
 
 void TTuner::SetOn(bool on)
 {

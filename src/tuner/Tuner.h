@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "tuner/TunerDevice.h"
+
 #include <QtGlobal>
 
 namespace platform
@@ -16,7 +17,7 @@ quint32 FrequencyWord(double mhz);
 // with the frequency word; the status byte read back after a tuning tells whether a station is
 // received. Each operation goes to the card whole, through the link, and blocks for the sleeps
 // the card needs.
-class TTuner : public QObject
+class TTuner : public TTunerDevice
 {
     Q_OBJECT
 public:
@@ -24,19 +25,25 @@ public:
 
     explicit TTuner(platform::CardLink& card, QObject* owner = nullptr);
 
-    double frequency() const { return Ffrequency; }
+    TCapabilities Capabilities() const override;
+
+    double frequency() const override { return Ffrequency; }
     void SetFrequency(double mhz);
     // Tunes and returns FStereo as the tuning left it.
-    bool TuneAndSense(double mhz);
+    bool TuneAndSense(double mhz) override;
+    bool Stereo() const override { return FStereo; }
 
-    quint16 port() const { return Fport; }
+    quint16 port() const override { return Fport; }
     // Plain store: nothing is sent, the next operation uses the new address.
-    void setPort(quint16 port) { Fport = port; }
+    void setPort(quint16 port) override { Fport = port; }
 
-    bool On() const { return FOn; }
-    void SetOn(bool on);
-    virtual void VolumeUp();
-    virtual void VolumeDown();
+    bool On() const override { return FOn; }
+    void SetOn(bool on) override;
+    void VolumeUp() override;
+    void VolumeDown() override;
+    // The card has no mute of its own: muted is switched off.
+    bool Muted() const override { return !FOn; }
+    void SetMuted(bool muted) override { SetOn(!muted); }
 
     // Status of the last tuning: anything but 0xFF means a stereo station is received.
     bool FStereo = false;

@@ -17,7 +17,7 @@ struct FileMainFixture : MainFixture {
 
     QTemporaryDir dir;
     platform::JsonFileBacking json{dir.path()};
-    TMainServices fileServices{services.card,
+    TMainServices fileServices{services.createTuner,
                                services.clock,
                                json,
                                services.bar,

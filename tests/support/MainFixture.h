@@ -21,6 +21,7 @@
 #include "platform/shell/InputState.h"
 #include "platform/shell/SimulatedShell.h"
 #include "platform/shell/SystemMetrics.h"
+#include "tuner/Tuner.h"
 
 #include <QString>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     static inline const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
 
     explicit MainFixture(QList<double> stations = {88.3, 95.8, 101.1, 104.2, 107.3})
-        : card(std::move(stations)), services{link,
+        : card(std::move(stations)), services{[this] { return std::make_unique<TTuner>(link); },
                                               clock,
                                               settings,
                                               TAppBarServices{

@@ -92,6 +92,9 @@ private slots:
         QTest::newRow("tune 101.1") << 5 << tuneLines(0xA01178, 0xFF);
         QTest::newRow("tune 101.124") << 6 << tuneLines(0xA01179, 0xFF);
         QTest::newRow("tune 108.0") << 7 << tuneLines(0xA0128C, 0xFF);
+        // The card has no mute of its own: muting switches it off, unmuting on.
+        QTest::newRow("SetMuted(true)") << 8 << QStringList{"out 0x30C 0x00"};
+        QTest::newRow("SetMuted(false)") << 9 << QStringList{"out 0x30C 0x00", "out 0x30C 0xC8"};
     }
     void sequences()
     {
@@ -126,6 +129,18 @@ private slots:
             break;
         case 7:
             tuner.SetFrequency(108.0);
+            break;
+        case 8:
+            tuner.SetOn(true);
+            bus.clear();
+            tuner.SetMuted(true);
+            QVERIFY(tuner.Muted());
+            QVERIFY(!tuner.On());
+            break;
+        case 9:
+            tuner.SetMuted(false);
+            QVERIFY(!tuner.Muted());
+            QVERIFY(tuner.On());
             break;
         }
         QCOMPARE(bus.lines(), expected);
@@ -188,6 +203,7 @@ private slots:
         bus.scriptStatus({quint8(status)});
         QCOMPARE(tuner.TuneAndSense(95.0), stereo);
         QCOMPARE(tuner.FStereo, stereo);
+        QCOMPARE(tuner.Stereo(), stereo);
     }
 
     void portChangeSendsNothingAndRedirectsNextOperation()
@@ -202,6 +218,22 @@ private slots:
         for (const auto& a : bus.accesses())
             if (a.kind != RecordingBus::Access::Kind::Sleep) QCOMPARE(a.port, quint16(524));
         QCOMPARE(bus.lines().first(), QStringLiteral("out 0x20C 0x88"));
+    }
+
+    void capabilitiesOfTheCard()
+    {
+        RecordingBus bus;
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
+        const TTunerDevice::TCapabilities c = tuner.Capabilities();
+        QCOMPARE(c.lowMHz, 88.0);
+        QCOMPARE(c.highMHz, 108.0);
+        QCOMPARE(c.stepMHz, 0.025);
+        QVERIFY(!c.seeks);
+        QVERIFY(!c.signalStrength);
+        QVERIFY(c.hasAddress);
+        QCOMPARE(c.description, QStringLiteral("recording bus"));
+        QVERIFY(bus.accesses().isEmpty());
     }
 
     void constructionSendsNothing()
