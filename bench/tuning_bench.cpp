@@ -1,5 +1,6 @@
 // Tuning time: TTuner::SetFrequency on the simulated card with sleeps that really sleep, held
 // against the sleeps the protocol asks for. Prints one JSON object.
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     platform::SimulatedBus card({88.3, 95.8, 101.1, 104.2}, platform::kCardPort30C,
                                 platform::systemClock());
     SleepTally bus(card);
-    TTuner tuner(bus, nullptr);
+    platform::BusCardLink link(bus);
+    TTuner tuner(link);
     tuner.SetOn(false);
 
     QElapsedTimer timer;

@@ -15,7 +15,7 @@
 #include "platform/settings/RegistryEnhanced.h"
 #include "platform/shell/SystemMetrics.h"
 #include "tuner/Frequency.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -70,7 +70,7 @@ void TfrmMain::FormCreate()
     ApplyEdge(TAppBarEdge::abeFloat);
 
     // 8-9
-    Tuner = new TTuner(FServices.bus, this);
+    Tuner = FServices.createTuner();
     Radio.ScanFound = false;
     Radio.DigitWait = 0;
     Radio.DigitPending = false;
@@ -187,8 +187,7 @@ void TfrmMain::FormClose()
     Registry->WriteValue("LastFreq", LEDFreq->Caption());
     Registry->WriteValue("Addr", QString::number(Tuner->port()));
     Registry->WriteValue("Color", QString::number(qint32(LEDClock->PixelOn())));
-    delete Tuner;
-    Tuner = nullptr;
+    Tuner.reset();
 }
 
 void TfrmMain::btnCloseClick()

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "appbar/form/AppBar.h"
+#include "tuner/TunerDevice.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace platform
 {
 class Clock;
 class MemoryInfo;
-class PortBus;
 class SettingsBacking;
 class TrayIcon;
 class UrlOpener;
@@ -17,7 +19,8 @@ class TDialogs;
 
 // Every service of the system that the main window uses, handed in by main() or by a test.
 struct TMainServices {
-    platform::PortBus& bus;
+    // The radio the window drives, made when the window starts.
+    std::function<std::unique_ptr<TTunerDevice>()> createTuner;
     platform::Clock& clock;
     platform::SettingsBacking& settings;
     TAppBarServices bar;

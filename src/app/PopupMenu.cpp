@@ -3,9 +3,9 @@
 
 #include "app/About.h"
 #include "app/Dialogs.h"
-#include "platform/card/PortBus.h"
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/UrlOpener.h"
+#include "tuner/TunerDevice.h"
 
 #include <QMenu>
 #include <QUrl>
@@ -20,7 +20,7 @@ void TfrmMain::mnuAboutClick()
     TEPAboutDialog dlgAbout(this);
     dlgAbout.setProduct(QStringLiteral("WaveDeck"));
     // The card line follows a change of the card address made since the start.
-    dlgAbout.setNotice(QStringLiteral("Drives the ") + FServices.bus.describe());
+    dlgAbout.setNotice(QStringLiteral("Drives the ") + Tuner->Capabilities().description);
     dlgAbout.setDescription(
         QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);

@@ -7,12 +7,12 @@
 #include "controls/Label.h"
 #include "platform/core/Clock.h"
 #include "tuner/Frequency.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 void TfrmMain::RefreshDisplay()
 {
     LEDFreq->setCaption(FrequencyText(Tuner->frequency()));
-    StereoLight->setFontColor(Tuner->FStereo ? LEDClock->PixelOn() : LEDClock->PixelOff());
+    StereoLight->setFontColor(Tuner->Stereo() ? LEDClock->PixelOn() : LEDClock->PixelOff());
     ScanLight->setFontColor(ScanLight->Tag() != 0 ? LEDClock->PixelOn() : LEDClock->PixelOff());
     const TColor alarm = AlarmState.FAlarmActive ? LEDClock->PixelOn() : LEDClock->PixelOff();
     lblAlarmClock->setColorLeave(alarm);

@@ -24,7 +24,6 @@ class TMenuItem;
 class TRegistryEnhanced;
 class TSpeedButton;
 class TStereoButton;
-class TTuner;
 class TZYNPanel;
 
 // The front panel: an application bar holding the radio's controls, read-outs and preset
@@ -149,7 +148,7 @@ public:
     int TimerTag = 0; // the hold time of a preset button, ms
     QColor ColorDialog1Color = Qt::black;
     TAlarmClock* AlarmClock = nullptr;
-    TTuner* Tuner = nullptr;
+    std::unique_ptr<TTunerDevice> Tuner;
     std::unique_ptr<TRegistryEnhanced> Registry;
     QMenu* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/shell/InputState.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SystemMetrics.h"
+#include "tuner/Tuner.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     platform::Clock& clock = platform::systemClock();
     platform::CardChoice card =
         platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());
-    if (!card.bus) {
+    if (!card.link) {
         say(card.error);
         return 1;
     }
@@ -106,9 +107,15 @@ int main(int argc, char** argv)
     auto tray = platform::createTrayIcon();
     auto url = platform::createUrlOpener();
     auto memory = platform::createMemoryInfo();
-    TMainServices services{*card.bus, clock,           settings,
-                           bar,       *tray,           *url,
-                           *memory,   systemDialogs(), QStringLiteral(WAVEDECK_PRODUCT_URL)};
+    TMainServices services{[&card] { return std::make_unique<TTuner>(*card.link); },
+                           clock,
+                           settings,
+                           bar,
+                           *tray,
+                           *url,
+                           *memory,
+                           systemDialogs(),
+                           QStringLiteral(WAVEDECK_PRODUCT_URL)};
 
     TfrmMain frmMain(services);
     TApplication::setExceptionHandler([&frmMain](const QString& m) { frmMain.ShowException(m); });

@@ -1,8 +1,8 @@
 #include "porthelper/Helper.h"
 
-#include "porthelper/CardSequences.h"
 #include "porthelper/Machine.h"
 #include "porthelper/Privileges.h"
+#include "porthelper/Requests.h"
 #include "porthelper/protocol/HelperProtocol.h"
 #include "porthelper/protocol/IoportsClaims.h"
 

@@ -1,12 +1,9 @@
 #include "porthelper/Machine.h"
 
+#include "porthelper/protocol/PortIo.h"
+
 #include <cerrno>
 #include <ctime>
-
-#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
-#include <sys/io.h>
-#define WDPORT_HAVE_PORT_IO 1
-#endif
 
 namespace wdport
 {
@@ -17,31 +14,9 @@ class RealMachine final : public Machine
 {
 public:
     const char* ioportsPath() const override { return "/proc/ioports"; }
-
-#ifdef WDPORT_HAVE_PORT_IO
-    int ioperm(unsigned first, unsigned num) override
-    {
-        return ::ioperm(first, num, 1) == 0 ? 0 : errno;
-    }
-    void outb(std::uint16_t port, std::uint8_t value) override
-    {
-        ::outb(value, port);
-    }
-    std::uint8_t inb(std::uint16_t port) override
-    {
-        return ::inb(port);
-    }
-#else
-    int ioperm(unsigned, unsigned) override
-    {
-        return ENOSYS;
-    }
-    void outb(std::uint16_t, std::uint8_t) override {}
-    std::uint8_t inb(std::uint16_t) override
-    {
-        return 0xFF;
-    }
-#endif
+    int ioperm(unsigned first, unsigned num) override { return portIoperm(first, num, true); }
+    void outb(std::uint16_t port, std::uint8_t value) override { portOut(port, value); }
+    std::uint8_t inb(std::uint16_t port) override { return portIn(port); }
 
     void sleepMs(int ms) override
     {

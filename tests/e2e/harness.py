@@ -388,6 +388,13 @@ class Wavedeck:
         for k in keys:
             self.desktop.xdotool("key", "--window", self.window, k)
 
+    def key_that_ends(self, key, timeout=10):
+        """Types a key that ends the program; its exit status. The window may be gone before
+        the key's release reaches it, and xdotool then fails: that failure is no fault."""
+        self.desktop.xdotool("windowactivate", "--sync", self.window)
+        self.desktop.run(["xdotool", "key", "--window", str(self.window), key], check=False)
+        return self.wait_exit(timeout)
+
     def close_window(self, timeout=10):
         """Closes the window as the window manager's close command does."""
         self.desktop.run(["wmctrl", "-i", "-c", self.window])

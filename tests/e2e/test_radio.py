@@ -81,8 +81,7 @@ class RadioTest(unittest.TestCase):
         # The key 3 recalls preset 3; X switches the card off and ends the program.
         w.key("3")
         self.assertEqual(self.wait_tunings(w, count + 1)[count:], ["102.100"])
-        w.key("x")
-        self.assertEqual(w.wait_exit(), 0)
+        self.assertEqual(w.key_that_ends("x"), 0)
         self.assertEqual(w.trace_lines()[-1], "out 0x30C 0x00")
         s = w.settings()
         self.assertEqual(s["Preset3"], "102.100")

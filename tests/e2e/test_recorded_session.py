@@ -82,8 +82,7 @@ class RecordedSessionTest(unittest.TestCase):
         # Recall preset 3 by key, then switch off and exit.
         w.key("3")
         self.settle(w, "the recall")
-        w.key("x")
-        self.assertEqual(w.wait_exit(), 0)
+        self.assertEqual(w.key_that_ends("x"), 0)
         lines = w.trace_lines()
 
         if os.environ.get("WAVEDECK_RECORD_FIXTURE") == "1":

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "fakes/FakeClock.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/core/Clock.h"
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // first of them.
     platform::FakeClock clock;
     platform::SimulatedBus bus(card.stations, card.simPort, clock);
-    TTuner tuner(bus, nullptr);
+    platform::BusCardLink link(bus);
+    TTuner tuner(link);
     tuner.setPort(card.simPort);
     tuner.SetOn(true);
     const double first = card.stations.first();

@@ -5,6 +5,7 @@
 
 #include "alarm/AlarmRules.h"
 #include "fakes/FakeClock.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/core/Clock.h"
 #include "tuner/Frequency.h"
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mhz >= BandLow && mhz <= BandHigh) {
         platform::FakeClock clock;
         platform::SimulatedBus bus({88.3, 101.1, 107.9}, 780, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.setPort(780);
         tuner.SetOn(true);
         tuner.TuneAndSense(mhz);

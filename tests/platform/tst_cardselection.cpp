@@ -1,3 +1,4 @@
+#include "platform/card/BusCardLink.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/HardwarePortBus.h"
 #include "platform/card/PortPrimitive.h"
@@ -95,7 +96,7 @@ private slots:
         platform::CardEnvironment env;
         env.stations = {101.1};
         const auto choice = platform::selectCard(env, clock, prim, QString(), QString());
-        QVERIFY(choice.bus);
+        QVERIFY(choice.link);
         QVERIFY(choice.error.isEmpty());
         QVERIFY(choice.announcement.startsWith(
             QLatin1String("driving the simulated card at port 0x30C (no real card: this process "
@@ -112,7 +113,7 @@ private slots:
         platform::CardEnvironment env;
         env.mode = platform::CardMode::Port;
         const auto choice = platform::selectCard(env, clock, prim, QString(), QString());
-        QVERIFY(!choice.bus);
+        QVERIFY(!choice.link);
         QVERIFY(choice.error.contains(QLatin1String("cannot be reached")));
         QVERIFY(choice.error.contains(QLatin1String("no port access (Operation not permitted)")));
         QVERIFY(choice.error.contains(QLatin1String("wavedeck-port is not installed")));
@@ -128,7 +129,7 @@ private slots:
         const auto choice =
             platform::selectCard(env, clock, prim, QStringLiteral("030c-030d : radio-rtrack2\n"),
                                  QStringLiteral("/nonexistent/wavedeck-port"));
-        QVERIFY(!choice.bus);
+        QVERIFY(!choice.link);
         QVERIFY(choice.error.contains(
             QLatin1String("port 0x30C is claimed by the driver \"radio-rtrack2\"")));
         QVERIFY(choice.error.contains(QLatin1String("Unload that driver")));
@@ -170,7 +171,8 @@ private slots:
         auto bus = platform::HardwarePortBus::open(prim, clock, 0x30C, QString(), nullptr);
         QVERIFY(bus);
         prim.calls.clear();
-        TTuner tuner(*bus, nullptr);
+        platform::BusCardLink link(*bus);
+        TTuner tuner(link);
         tuner.setPort(quint16(port));
         tuner.SetFrequency(101.1);
         tuner.VolumeUp();
@@ -236,9 +238,9 @@ private slots:
         env.tracePath = path;
         RecordingPrimitive prim;
         auto choice = platform::selectCard(env, clock, prim, QString(), QString());
-        QVERIFY(choice.bus);
+        QVERIFY(choice.link);
         {
-            TTuner tuner(*choice.bus, nullptr);
+            TTuner tuner(*choice.link);
             tuner.SetOn(false);
             tuner.SetFrequency(101.1);
         }

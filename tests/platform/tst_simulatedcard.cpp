@@ -1,5 +1,6 @@
 #include "fakes/FakeClock.h"
 #include "fakes/RecordingBus.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/core/Clock.h"
 #include "tuner/Tuner.h"
@@ -27,7 +28,8 @@ private slots:
         QFETCH(double, step);
         platform::FakeClock clock;
         platform::SimulatedBus bus({}, 780, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetFrequency(tuned);
         QVERIFY(bus.card().tunedFrequency().has_value());
         QCOMPARE(*bus.card().tunedFrequency(), step);
@@ -55,7 +57,8 @@ private slots:
         QFETCH(bool, stereo);
         platform::FakeClock clock;
         platform::SimulatedBus bus({101.1, 95.8}, 780, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QCOMPARE(tuner.TuneAndSense(tuned), stereo);
     }
 
@@ -63,7 +66,8 @@ private slots:
     {
         platform::FakeClock clock;
         platform::SimulatedBus bus({101.1}, 780, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.setPort(524);
         QVERIFY(!tuner.TuneAndSense(101.1));
         QVERIFY(!bus.card().tunedFrequency().has_value());
@@ -76,7 +80,8 @@ private slots:
     {
         platform::FakeClock clock;
         platform::SimulatedBus bus({101.1}, 524, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QVERIFY(!tuner.TuneAndSense(101.1));
         tuner.setPort(524);
         QVERIFY(tuner.TuneAndSense(101.1));
@@ -86,7 +91,8 @@ private slots:
     {
         platform::FakeClock clock;
         platform::SimulatedBus bus({101.1}, 780, clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetOn(true);
         QVERIFY(bus.card().powered());
         const int v = bus.card().volume();
@@ -120,7 +126,8 @@ private slots:
         platform::RecordingBus bus;
         bus.attachCard(&card, 780);
         bus.attachClock(&clock);
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QVERIFY(tuner.TuneAndSense(101.1));
         QCOMPARE(bus.lines().at(bus.lines().size() - 3), QStringLiteral("in 0x30C 0xFD"));
         QCOMPARE(clock.tickCount(), quint64(1400));

@@ -158,7 +158,7 @@ private slots:
             }
             QVERIFY2(w.ScanLight->Tag() == 0,
                      qPrintable(QStringLiteral("scan %1 did not end").arg(scans)));
-            QVERIFY2(w.Tuner->FStereo, qPrintable(w.LEDFreq->Caption()));
+            QVERIFY2(w.Tuner->Stereo(), qPrintable(w.LEDFreq->Caption()));
             ++scans;
 
             // The rest of the hour. The recording bus keeps every port access: only the

@@ -17,9 +17,9 @@ struct FileMainFixture : MainFixture {
 
     QTemporaryDir dir;
     platform::JsonFileBacking json{dir.path()};
-    TMainServices fileServices{services.bus,    services.clock,   json,
-                               services.bar,    services.tray,    services.url,
-                               services.memory, services.dialogs, services.productUrl};
+    TMainServices fileServices{services.createTuner, services.clock,   json,
+                               services.bar,         services.tray,    services.url,
+                               services.memory,      services.dialogs, services.productUrl};
 
     // The window writes its exit values into the store as it goes: it must go first.
     ~FileMainFixture() { form.reset(); }

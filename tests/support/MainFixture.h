@@ -1,7 +1,8 @@
 #pragma once
 
-// A main window on fake services: the simulated card behind a recording bus, a fake clock, the
-// simulated desktop shell, settings in memory, fake metrics, input, tray, browser and dialogs.
+// A main window on fake services: the port card's driver on the simulated card behind a
+// recording bus, a fake clock, the simulated desktop shell, settings in memory, fake metrics,
+// input, tray, browser and dialogs.
 // Nothing sleeps, nothing touches the user's settings, no modal loop runs.
 
 #include "RecordingDialogs.h"
@@ -14,11 +15,13 @@
 #include "fakes/RecordingBus.h"
 #include "fakes/TrayIconFake.h"
 #include "fakes/UrlOpenerFake.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedCard.h"
 #include "platform/core/Clock.h"
 #include "platform/shell/InputState.h"
 #include "platform/shell/SimulatedShell.h"
 #include "platform/shell/SystemMetrics.h"
+#include "tuner/Tuner.h"
 
 #include <QString>
 #include <memory>
@@ -29,7 +32,7 @@ public:
     static inline const QString kKey = QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK");
 
     explicit MainFixture(QList<double> stations = {88.3, 95.8, 101.1, 104.2, 107.3})
-        : card(std::move(stations)), services{bus,
+        : card(std::move(stations)), services{[this] { return std::make_unique<TTuner>(link); },
                                               clock,
                                               settings,
                                               TAppBarServices{
@@ -70,6 +73,7 @@ public:
     platform::FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(7, 30))};
     platform::SimulatedCard card;
     platform::RecordingBus bus;
+    platform::BusCardLink link{bus};
     platform::MemoryBacking settings;
     platform::FakeSystemMetrics metrics;
     platform::SimulatedShell shell;

@@ -1,4 +1,5 @@
 #include "fakes/RecordingBus.h"
+#include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedCard.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
@@ -91,13 +92,17 @@ private slots:
         QTest::newRow("tune 101.1") << 5 << tuneLines(0xA01178, 0xFF);
         QTest::newRow("tune 101.124") << 6 << tuneLines(0xA01179, 0xFF);
         QTest::newRow("tune 108.0") << 7 << tuneLines(0xA0128C, 0xFF);
+        // The card has no mute of its own: muting switches it off, unmuting on.
+        QTest::newRow("SetMuted(true)") << 8 << QStringList{"out 0x30C 0x00"};
+        QTest::newRow("SetMuted(false)") << 9 << QStringList{"out 0x30C 0x00", "out 0x30C 0xC8"};
     }
     void sequences()
     {
         QFETCH(int, op);
         QFETCH(QStringList, expected);
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         switch (op) {
         case 0:
             tuner.SetOn(true);
@@ -125,6 +130,18 @@ private slots:
         case 7:
             tuner.SetFrequency(108.0);
             break;
+        case 8:
+            tuner.SetOn(true);
+            bus.clear();
+            tuner.SetMuted(true);
+            QVERIFY(tuner.Muted());
+            QVERIFY(!tuner.On());
+            break;
+        case 9:
+            tuner.SetMuted(false);
+            QVERIFY(!tuner.Muted());
+            QVERIFY(tuner.On());
+            break;
         }
         QCOMPARE(bus.lines(), expected);
     }
@@ -132,7 +149,8 @@ private slots:
     void firstWritesOf88()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetFrequency(88.0);
         QCOMPARE(bus.writes().mid(0, 12), (QList<int>{1, 1, 3, 3, 1, 1, 3, 3, 5, 5, 7, 7}));
         QCOMPARE(bus.writes().size(), 100);
@@ -142,7 +160,8 @@ private slots:
     void setOnWritesEvenWhenAlreadyOn()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.SetOn(true);
         tuner.SetOn(true);
         QCOMPARE(bus.writes(), (QList<int>{0x00, 0xC8, 0x00, 0xC8}));
@@ -151,7 +170,8 @@ private slots:
     void frequencyKeepsExactValueAndIsSetAfterLatch()
     {
         ObservingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         bus.tuner = &tuner;
         tuner.SetFrequency(101.124);
         QCOMPARE(tuner.frequency(), 101.124);
@@ -177,17 +197,20 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, stereo);
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         tuner.FStereo = !stereo;
         bus.scriptStatus({quint8(status)});
         QCOMPARE(tuner.TuneAndSense(95.0), stereo);
         QCOMPARE(tuner.FStereo, stereo);
+        QCOMPARE(tuner.Stereo(), stereo);
     }
 
     void portChangeSendsNothingAndRedirectsNextOperation()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QCOMPARE(tuner.port(), quint16(780));
         tuner.setPort(524);
         QVERIFY(bus.accesses().isEmpty());
@@ -197,10 +220,27 @@ private slots:
         QCOMPARE(bus.lines().first(), QStringLiteral("out 0x20C 0x88"));
     }
 
+    void capabilitiesOfTheCard()
+    {
+        RecordingBus bus;
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
+        const TTunerDevice::TCapabilities c = tuner.Capabilities();
+        QCOMPARE(c.lowMHz, 88.0);
+        QCOMPARE(c.highMHz, 108.0);
+        QCOMPARE(c.stepMHz, 0.025);
+        QVERIFY(!c.seeks);
+        QVERIFY(!c.signalStrength);
+        QVERIFY(c.hasAddress);
+        QCOMPARE(c.description, QStringLiteral("recording bus"));
+        QVERIFY(bus.accesses().isEmpty());
+    }
+
     void constructionSendsNothing()
     {
         RecordingBus bus;
-        TTuner tuner(bus, nullptr);
+        platform::BusCardLink link(bus);
+        TTuner tuner(link);
         QVERIFY(bus.accesses().isEmpty());
         QCOMPARE(tuner.frequency(), 0.0);
         QVERIFY(!tuner.On());

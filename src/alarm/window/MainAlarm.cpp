@@ -13,7 +13,7 @@
 #include "platform/core/Exception.h"
 #include "platform/settings/RegistryEnhanced.h"
 #include "tuner/Frequency.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

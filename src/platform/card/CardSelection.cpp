@@ -1,8 +1,9 @@
 #include "platform/card/CardSelection.h"
 
+#include "platform/card/BusCardLink.h"
 #include "platform/card/HardwarePortBus.h"
+#include "platform/card/HelperCardLink.h"
 #include "platform/card/HelperDiagnosis.h"
-#include "platform/card/HelperPortBus.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/card/TracingBus.h"
 #include "platform/core/SysUtils.h"
@@ -92,34 +93,34 @@ CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
 namespace
 {
 
-// The real card, directly or through the helper (then also in *helper); null with what is
-// missing in why and fix.
-std::unique_ptr<PortBus> openRealCard(Clock& clock, PortPrimitive& primitive,
-                                      const QString& ioportsText, const QString& helperPath,
-                                      HelperPortBus** helper, QString& why, QString& fix)
+// The real card: direct access (the bus) or else the helper (the link and *helper); neither,
+// with what is missing in why and fix.
+void openRealCard(CardChoice& choice, Clock& clock, PortPrimitive& primitive,
+                  const QString& ioportsText, const QString& helperPath, HelperCardLink** helper,
+                  QString& why, QString& fix)
 {
     const quint16 port = kCardPort30C;
     QString direct;
-    if (auto bus = HardwarePortBus::open(primitive, clock, port, ioportsText, &direct)) return bus;
+    if ((choice.bus = HardwarePortBus::open(primitive, clock, port, ioportsText, &direct))) return;
     const QString owner = HardwarePortBus::claimedBy(
         ioportsText, port, quint16(port + HardwarePortBus::kCardRange - 1));
     if (!owner.isEmpty()) {
         const HelperExplanation e = explainClaim(port, owner);
         why = e.reason;
         fix = e.fix;
-        return nullptr;
+        return;
     }
     HelperProcess::Start start;
     if (!helperPath.isEmpty()) {
-        if (auto bus = HelperPortBus::start(helperPath, clock, port, &start)) {
-            *helper = bus.get();
-            return bus;
+        if (auto link = HelperCardLink::start(helperPath, clock, port, &start)) {
+            *helper = link.get();
+            choice.link = std::move(link);
+            return;
         }
     }
     const HelperExplanation e = explainHelperFailure(start, probeHelperFacts(helperPath), port);
     why = QStringLiteral("this process has %1, and %2").arg(direct, e.reason);
     fix = e.fix;
-    return nullptr;
 }
 
 } // namespace
@@ -129,31 +130,34 @@ CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& p
 {
     CardChoice choice;
     QString why, fix;
-    HelperPortBus* helper = nullptr;
+    HelperCardLink* helper = nullptr;
     if (env.mode != CardMode::Simulated) {
-        choice.bus = openRealCard(clock, primitive, ioportsText, helperPath, &helper, why, fix);
-        if (!choice.bus && env.mode == CardMode::Port) {
+        openRealCard(choice, clock, primitive, ioportsText, helperPath, &helper, why, fix);
+        if (!choice.bus && !choice.link && env.mode == CardMode::Port) {
             choice.error = QStringLiteral("WAVEDECK_CARD=port, but the radio card cannot be "
                                           "reached: %1. %2 Or use WAVEDECK_CARD=simulated.")
                                .arg(why, fix);
             return choice;
         }
     }
-    if (!choice.bus) choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
-    choice.announcement = QStringLiteral("driving the %1").arg(choice.bus->describe());
-    if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
+    if (!choice.bus && !choice.link)
+        choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+    QString traceError;
+    std::FILE* f = nullptr;
     if (!env.tracePath.isEmpty()) {
-        QString err;
-        std::FILE* f = TracingBus::openTraceFile(env.tracePath, &err);
+        f = TracingBus::openTraceFile(env.tracePath, &traceError);
         // The helper's accesses happen in another process; it reports them for the trace.
         if (f && helper)
             helper->traceTo(f);
         else if (f)
             choice.bus = std::make_unique<TracingBus>(std::move(choice.bus), f);
-        else
-            choice.announcement += QStringLiteral("; the port trace \"%1\" cannot be opened: %2")
-                                       .arg(env.tracePath, err);
     }
+    if (choice.bus) choice.link = std::make_unique<BusCardLink>(*choice.bus);
+    choice.announcement = QStringLiteral("driving the %1").arg(choice.link->describe());
+    if (!why.isEmpty()) choice.announcement += QStringLiteral(" (no real card: %1)").arg(why);
+    if (!env.tracePath.isEmpty() && !f)
+        choice.announcement += QStringLiteral("; the port trace \"%1\" cannot be opened: %2")
+                                   .arg(env.tracePath, traceError);
     return choice;
 }
 

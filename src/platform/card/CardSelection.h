@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/card/CardLink.h"
 #include "platform/card/PortBus.h"
 
 #include <QList>
@@ -37,12 +38,13 @@ std::optional<CardMode> parseCardMode(const QString& text);
 CardEnvironment readCardEnvironment(const QProcessEnvironment& env);
 
 struct CardChoice {
-    std::unique_ptr<PortBus> bus; // null when the choice failed
-    QString announcement;         // the one line for stderr
-    QString error;                // why the choice failed (mode Port without access)
+    std::unique_ptr<PortBus> bus;   // the byte bus the link drives, where it drives one
+    std::unique_ptr<CardLink> link; // the card; null when the choice failed
+    QString announcement;           // the one line for stderr
+    QString error;                  // why the choice failed (mode Port without access)
 };
 
-// Picks the bus. auto: direct port access where this process has it, else the real card through
+// Picks the card. auto: direct port access where this process has it, else the real card through
 // the port helper at helperPath (empty: none installed), else the simulated card; port: the
 // first two or an error that says what is missing and how to put it right; simulated: the
 // simulated card. Every access is traced when a trace file is asked for.

@@ -6,17 +6,8 @@
 namespace platform
 {
 
-// One byte in and out at a 16-bit I/O port, and the sleep the card protocol paces itself with.
-// The card driver reaches the hardware through this alone.
-// One whole sequence of the card driver. A bus whose port access lives in another process (the
-// port helper) takes it in one request, so the sequence is never split.
-struct CardSequence {
-    enum class Kind { PowerOff, PowerOn, VolumeUp, VolumeDown, Tune };
-    Kind kind = Kind::PowerOff;
-    quint16 port = 0;
-    quint32 word = 0; // Tune: the 24-bit frequency word
-};
-
+// One byte in and out at a 16-bit I/O port, and the sleep the card protocol paces itself with:
+// the card's steps run over this one access at a time (see BusCardLink).
 class PortBus
 {
 public:
@@ -28,16 +19,6 @@ public:
     virtual void out(quint16 port, quint8 value) = 0;
     virtual quint8 in(quint16 port) = 0;
     virtual void sleep(int ms) = 0;
-
-    // Carries out a whole sequence and returns true, with the status byte a tuning read in
-    // *status. The default returns false: the driver then performs the sequence itself through
-    // out, in and sleep, byte by byte.
-    virtual bool runSequence(const CardSequence& sequence, quint8* status)
-    {
-        Q_UNUSED(sequence)
-        Q_UNUSED(status)
-        return false;
-    }
 
     // One line for the user: what this bus drives, e.g. "simulated card at port 0x30C".
     virtual QString describe() const = 0;

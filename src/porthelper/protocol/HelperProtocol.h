@@ -7,6 +7,8 @@
 //
 // Standard library only: the helper links no Qt.
 
+#include "porthelper/protocol/CardProtocol.h"
+
 #include <cstdint>
 
 namespace wdport
@@ -25,13 +27,14 @@ inline constexpr int kExitClosed = 0;  // the program closed the channel
 inline constexpr int kExitRefused = 1; // start-up failed; the hello said why
 inline constexpr int kExitUsage = 2;   // wrong argument or standard input not the program's socket
 
+// One card operation each (its steps are cardSteps()), and a single read of the port.
 enum class Op : std::uint8_t {
-    PowerOff = 1,   // 0x00
-    PowerOn = 2,    // 0x00 0xC8
-    VolumeUp = 3,   // 0x88, 100 ms, 0xC8
-    VolumeDown = 4, // 0x48, 100 ms, 0xC8
-    Tune = 5,       // the 24-bit word, latch, status read, 0xE8
-    ReadStatus = 6, // one read of the port
+    PowerOff = 1,
+    PowerOn = 2,
+    VolumeUp = 3,
+    VolumeDown = 4,
+    Tune = 5, // with the frequency word
+    ReadStatus = 6,
 };
 
 // Request flags.
@@ -90,5 +93,42 @@ struct Reply {
     Step steps[kMaxSteps];
 };
 static_assert(sizeof(Reply) == 24 + 48 + 4 * kMaxSteps);
+
+// The op of the request that carries a card operation.
+constexpr Op opOf(CardOperation::Kind kind)
+{
+    switch (kind) {
+    case CardOperation::Kind::PowerOff:
+        return Op::PowerOff;
+    case CardOperation::Kind::PowerOn:
+        return Op::PowerOn;
+    case CardOperation::Kind::VolumeUp:
+        return Op::VolumeUp;
+    case CardOperation::Kind::VolumeDown:
+        return Op::VolumeDown;
+    case CardOperation::Kind::Tune:
+        break;
+    }
+    return Op::Tune;
+}
+
+// The card operation a valid request carries. ReadStatus carries none: it is a single read.
+constexpr CardOperation operationOf(const Request& request)
+{
+    switch (Op(request.op)) {
+    case Op::PowerOff:
+        return {CardOperation::Kind::PowerOff};
+    case Op::PowerOn:
+        return {CardOperation::Kind::PowerOn};
+    case Op::VolumeUp:
+        return {CardOperation::Kind::VolumeUp};
+    case Op::VolumeDown:
+        return {CardOperation::Kind::VolumeDown};
+    case Op::Tune:
+    case Op::ReadStatus:
+        break;
+    }
+    return CardOperation::tune(request.word);
+}
 
 } // namespace wdport

@@ -2,7 +2,7 @@
 #include "app/frm_Main.h"
 
 #include "controls/SpeedButton.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -4,7 +4,7 @@
 
 #include "radio/RadioRules.h"
 #include "radio/window/RadioWindow_p.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 namespace
 {
@@ -51,7 +51,7 @@ void TfrmMain::btnScanDownClick()
 
 void TfrmMain::ScanStep()
 {
-    switch (ScanRowFor(Radio, Tuner->FStereo)) {
+    switch (ScanRowFor(Radio, Tuner->Stereo())) {
     case TScanRow::Rest:
         return;
     case TScanRow::MarkFound:
@@ -62,7 +62,7 @@ void TfrmMain::ScanStep()
     }
     const double f = Tuner->frequency();
     TuneTo(ScanLight->Tag() == kScanDown ? StepDown(f, Radio.TuneStep) : StepUp(f, Radio.TuneStep));
-    if (ScanJudge(Radio, Tuner->FStereo)) {
+    if (ScanJudge(Radio, Tuner->Stereo())) {
         ScanLight->setTag(0);
         // The refresh of this tuning still saw the scan running.
         radio_p::ScanLampOut(*this);

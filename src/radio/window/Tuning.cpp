@@ -7,7 +7,7 @@
 #include "radio/RadioRules.h"
 #include "radio/window/RadioWindow_p.h"
 #include "tuner/Frequency.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 
 #include "controls/MenuItem.h"
 #include "platform/settings/RegistryEnhanced.h"
-#include "tuner/Tuner.h"
+#include "tuner/TunerDevice.h"
 
 namespace
 {
@@ -47,9 +47,9 @@ void TfrmMain::btnVolDownClick()
 
 void TfrmMain::btnMuteClick()
 {
-    // Unmuting powers the card again; the frequency it holds is not sent again.
-    Tuner->SetOn(Radio.Muted);
-    Radio.Muted = !Tuner->On();
+    // Unmuting does not send the frequency again.
+    Tuner->SetMuted(!Radio.Muted);
+    Radio.Muted = Tuner->Muted();
     RefreshDisplay();
 }
 

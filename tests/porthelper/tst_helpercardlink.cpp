@@ -1,9 +1,11 @@
-// The program's side of the port helper: the driver's sequences through the test build of
-// wavedeck-port must leave the very trace and machine requests the direct bus does, and card
-// selection must pick direct access, then the helper, then the simulated card.
+// The program's side of the port helper: the driver's operations through the test build of
+// wavedeck-port must leave the very trace and machine requests the direct bus does, a helper
+// that is gone must leave the card alone, and card selection must pick direct access, then the
+// helper, then the simulated card.
+#include "platform/card/BusCardLink.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/HardwarePortBus.h"
-#include "platform/card/HelperPortBus.h"
+#include "platform/card/HelperCardLink.h"
 #include "platform/card/PortPrimitive.h"
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
@@ -17,7 +19,9 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <iostream>
 #include <poll.h>
+#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -43,6 +47,22 @@ QStringList fakeEnvironment(const QTemporaryDir& dir, int status)
     return {QStringLiteral("WDPORT_FAKE_LOG=") + dir.filePath(QStringLiteral("log")),
             QStringLiteral("WDPORT_FAKE_STATUS=%1").arg(status)};
 }
+
+// What the program says on stderr while it lives, line by line.
+class StderrCapture
+{
+public:
+    StderrCapture() : m_previous(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~StderrCapture() { std::cerr.rdbuf(m_previous); }
+    QStringList lines() const
+    {
+        return QString::fromStdString(m_text.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf* m_previous;
+};
 
 bool waitGone(pid_t pid)
 {
@@ -76,9 +96,18 @@ QList<bool> drive(TTuner& tuner)
 
 const QString kFake = QStringLiteral(WDPORT_FAKE_HELPER);
 
+// The test build of the helper (or a copy of it at path) holding 0x30C, its log in dir.
+std::unique_ptr<platform::HelperCardLink> startFake(const QTemporaryDir& dir,
+                                                    platform::Clock& clock, int status = 0xFF,
+                                                    const QString& path = kFake)
+{
+    return platform::HelperCardLink::start(path, clock, 0x30C, nullptr,
+                                           fakeEnvironment(dir, status));
+}
+
 } // namespace
 
-class TestHelperPortBus : public QObject
+class TestHelperCardLink : public QObject
 {
     Q_OBJECT
 private slots:
@@ -104,23 +133,22 @@ private slots:
             QVERIFY(hw);
             platform::TracingBus bus(std::move(hw),
                                      platform::TracingBus::openTraceFile(directTrace, nullptr));
-            TTuner tuner(bus, nullptr);
+            platform::BusCardLink link(bus);
+            TTuner tuner(link);
             directStereo = drive(tuner);
         }
 
         QList<bool> helperStereo;
         QList<pid_t> pids;
         {
-            platform::HelperProcess::Start start;
-            auto bus = platform::HelperPortBus::start(kFake, clock, 0x30C, &start,
-                                                      fakeEnvironment(dir, status));
-            QVERIFY(bus);
-            QCOMPARE(bus->describe(),
+            auto link = startFake(dir, clock, status);
+            QVERIFY(link);
+            QCOMPARE(link->describe(),
                      QStringLiteral("radio card at port 0x30C (through wavedeck-port)"));
-            bus->traceTo(platform::TracingBus::openTraceFile(helperTrace, nullptr));
-            TTuner tuner(*bus, nullptr);
+            link->traceTo(platform::TracingBus::openTraceFile(helperTrace, nullptr));
+            TTuner tuner(*link);
             helperStereo = drive(tuner);
-            pids << bus->helperPid();
+            pids << link->helperPid();
         }
 
         const QStringList expected = linesOf(directTrace);
@@ -146,18 +174,17 @@ private slots:
     {
         QTemporaryDir dir;
         platform::FakeClock clock;
-        auto bus = platform::HelperPortBus::start(kFake, clock, 0x30C, nullptr,
-                                                  fakeEnvironment(dir, 0xFF));
-        QVERIFY(bus);
-        TTuner tuner(*bus, nullptr);
-        const pid_t first = bus->helperPid();
+        auto link = startFake(dir, clock);
+        QVERIFY(link);
+        TTuner tuner(*link);
+        const pid_t first = link->helperPid();
         tuner.setPort(524);
-        QCOMPARE(bus->helperPid(), first); // assigning the address sends nothing
+        QCOMPARE(link->helperPid(), first); // assigning the address sends nothing
         tuner.SetOn(true);
-        const pid_t second = bus->helperPid();
+        const pid_t second = link->helperPid();
         QVERIFY(second > 0 && second != first);
         QVERIFY(waitGone(first));
-        QCOMPARE(bus->describe(),
+        QCOMPARE(link->describe(),
                  QStringLiteral("radio card at port 0x20C (through wavedeck-port)"));
         QCOMPARE(linesOf(dir.filePath(QStringLiteral("log"))),
                  (QStringList{"ioperm 0x30C 2", "ioperm 0x20C 2", "outb 0x20C 0x00",
@@ -168,19 +195,65 @@ private slots:
     {
         QTemporaryDir dir;
         platform::FakeClock clock;
-        auto bus = platform::HelperPortBus::start(kFake, clock, 0x30C, nullptr,
-                                                  fakeEnvironment(dir, 0xFF));
-        QVERIFY(bus);
-        TTuner tuner(*bus, nullptr);
-        const pid_t first = bus->helperPid();
+        auto link = startFake(dir, clock);
+        QVERIFY(link);
+        TTuner tuner(*link);
+        const pid_t first = link->helperPid();
         kill(first, SIGKILL);
         QVERIFY(waitGone(first));
+        const StderrCapture err;
         tuner.SetOn(true); // lost with the helper: nothing reaches the card
         tuner.VolumeUp();
-        QVERIFY(bus->helperPid() > 0 && bus->helperPid() != first);
+        QVERIFY(link->helperPid() > 0 && link->helperPid() != first);
         QCOMPARE(linesOf(dir.filePath(QStringLiteral("log"))),
                  (QStringList{"ioperm 0x30C 2", "ioperm 0x30C 2", "outb 0x30C 0x88", "sleep 100",
                               "outb 0x30C 0xC8"}));
+        QCOMPARE(err.lines(),
+                 QStringList{"WAVEDECK: the port helper at port 0x30C stopped answering and has "
+                             "been started again; the request it had is lost"});
+    }
+
+    // Gone for good: the helper was killed and its file is no more. Every operation returns at
+    // once, with nothing written and nothing slept, and the loss is told once.
+    void goneHelperLeavesTheCardAlone()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("wavedeck-port"));
+        QVERIFY(QFile::copy(kFake, copy));
+        const QString log = dir.filePath(QStringLiteral("log"));
+        const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+        platform::FakeClock clock;
+        auto link = startFake(dir, clock, 0xFD, copy);
+        QVERIFY(link);
+        link->traceTo(platform::TracingBus::openTraceFile(trace, nullptr));
+        TTuner tuner(*link);
+        QVERIFY(tuner.TuneAndSense(88.0));
+        const pid_t first = link->helperPid();
+        QVERIFY(QFile::remove(copy));
+        kill(first, SIGKILL);
+        QVERIFY(waitGone(first));
+        const QStringList reached = linesOf(log);
+        QCOMPARE(reached.size(), 1 + 104);
+        const quint64 before = clock.tickCount();
+
+        const StderrCapture err;
+        QVERIFY(!tuner.TuneAndSense(101.1));
+        QCOMPARE(clock.tickCount(), before);
+        QCOMPARE(tuner.frequency(), 101.1);
+        QCOMPARE(link->helperPid(), -1);
+        tuner.VolumeUp();
+        tuner.SetOn(false);
+        QVERIFY(!tuner.TuneAndSense(95.8));
+        QCOMPARE(clock.tickCount(), before);
+        QCOMPARE(linesOf(log), reached);
+        QCOMPARE(linesOf(trace).size(), 104); // the first tuning's alone
+        const QStringList said = err.lines();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QLatin1String("WAVEDECK: the port helper at port 0x30C "
+                                                       "is gone and cannot be started again: ")),
+                 qPrintable(said.first()));
+        QVERIFY2(said.first().endsWith(QLatin1String("; the card there is left alone")),
+                 qPrintable(said.first()));
     }
 
     void autoPicksDirectThenHelperThenSimulated_data()
@@ -216,7 +289,7 @@ private slots:
         prim.iopermResult = ioperm;
         platform::FakeClock clock;
         const auto choice = platform::selectCard({}, clock, prim, ioports, helper);
-        QVERIFY(choice.bus);
+        QVERIFY(choice.link);
         QVERIFY2(choice.announcement.startsWith(announcement), qPrintable(choice.announcement));
         QVERIFY(choice.error.isEmpty());
     }
@@ -249,7 +322,7 @@ private slots:
         platform::CardEnvironment env;
         env.mode = platform::CardMode::Port;
         const auto choice = platform::selectCard(env, clock, prim, ioports, helper);
-        QVERIFY(!choice.bus);
+        QVERIFY(!choice.link);
         QVERIFY2(choice.error.startsWith(
                      QLatin1String("WAVEDECK_CARD=port, but the radio card cannot be reached: ")),
                  qPrintable(choice.error));
@@ -270,7 +343,7 @@ private slots:
         platform::CardEnvironment env;
         env.mode = platform::CardMode::Port;
         const auto choice = platform::selectCard(env, clock, prim, QString(), copy);
-        if (choice.bus) QSKIP("this machine grants port access");
+        if (choice.link) QSKIP("this machine grants port access");
         QVERIFY(!choice.error.isEmpty());
         if (choice.error.contains(QLatin1String("this kernel has no ioperm"))) {
             // What these virtual machines say; nothing can grant access here.
@@ -292,9 +365,9 @@ private slots:
         env.tracePath = dir.filePath(QStringLiteral("trace.txt"));
         {
             auto choice = platform::selectCard(env, clock, prim, QString(), kFake);
-            QVERIFY(choice.bus);
+            QVERIFY(choice.link);
             QVERIFY(choice.announcement.contains(QLatin1String("through wavedeck-port")));
-            TTuner tuner(*choice.bus, nullptr);
+            TTuner tuner(*choice.link);
             tuner.VolumeDown();
         }
         QCOMPARE(linesOf(env.tracePath),
@@ -302,5 +375,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHelperPortBus)
-#include "tst_helperportbus.moc"
+QTEST_GUILESS_MAIN(TestHelperCardLink)
+#include "tst_helpercardlink.moc"

@@ -11,7 +11,7 @@ class Machine;
 // to reply with. Nothing here touches a port.
 Result validate(const void* packet, long size, Request& request);
 
-// Carries out one valid request whole at port, with the card's bytes and sleeps, and fills the
+// Carries out one valid request whole at port, with the card protocol's steps, and fills the
 // reply (status byte, and each access and sleep when the request asks for them).
 void carryOut(const Request& request, Machine& machine, std::uint16_t port, Reply& reply);
 

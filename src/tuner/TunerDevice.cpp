@@ -1,0 +1,3 @@
+#include "tuner/TunerDevice.h"
+
+TTunerDevice::TTunerDevice(QObject* owner) : QObject(owner) {}

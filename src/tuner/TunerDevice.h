@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+// The radio as the front panel drives it: tune and sense, power, volume steps, mute. The port
+// card (TTuner) is one such device; the handlers know no other.
+class TTunerDevice : public QObject
+{
+    Q_OBJECT
+public:
+    // What a device can do, for the parts of the panel that depend on it.
+    struct TCapabilities {
+        double lowMHz = 0.0;
+        double highMHz = 0.0;
+        double stepMHz = 0.0;        // the finest step it tunes
+        bool seeks = false;          // finds the next station by itself
+        bool signalStrength = false; // tells how strong a station is, not only whether one is
+        bool hasAddress = false;     // port() and setPort() say where it sits
+        QString description;         // one line for the user: what is driven, and how
+    };
+
+    explicit TTunerDevice(QObject* owner = nullptr);
+
+    virtual TCapabilities Capabilities() const = 0;
+
+    // Tunes to mhz and returns Stereo() as the tuning left it.
+    virtual bool TuneAndSense(double mhz) = 0;
+    // The frequency last tuned, exactly as it was asked for.
+    virtual double frequency() const = 0;
+    // Whether the last tuning found a stereo station.
+    virtual bool Stereo() const = 0;
+
+    virtual bool On() const = 0;
+    virtual void SetOn(bool on) = 0;
+    virtual void VolumeUp() = 0;
+    virtual void VolumeDown() = 0;
+    virtual bool Muted() const = 0;
+    virtual void SetMuted(bool muted) = 0;
+
+    // The device's address, where it has one (0 otherwise). Setting it sends nothing.
+    virtual quint16 port() const = 0;
+    virtual void setPort(quint16 port) = 0;
+};
