@@ -4,7 +4,8 @@ small trees made for the purpose.
 - Only src/app/ and the window/ folders include app/.
 - Every quoted include in src/ is spelled from src/ and names a file that is there.
 - No core library links Qt Gui or Widgets, or anything of the window.
-- docs/ARCHITECTURE.md names every folder of src/ that is a target, and no folder that is gone."""
+- docs/ARCHITECTURE.md names every folder of src/ that is a target, and no folder that is gone,
+  and each folder includes only what its row there says it may include."""
 
 import os
 import re
@@ -84,6 +85,40 @@ def doc_mismatches(root):
     return missing, gone
 
 
+def include_allowances(doc_text):
+    """Folder -> the includes its row allows (prefixes ending in '/', or whole files); None where
+    the row allows everything below it."""
+    out = {}
+    for line in doc_text.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 4 or not re.fullmatch(r"`src/[A-Za-z0-9_/]+/`", cells[0]):
+            continue
+        folder = cells[0].strip("`")[len("src/"):]
+        allowed = cells[-1]
+        out[folder] = None if "everything" in allowed else re.findall(r"`([^`]+)`", allowed)
+    return out
+
+
+def allowance_breaches(root):
+    """(file, include) pairs whose folder's row does not allow them."""
+    with open(os.path.join(root, "docs", "ARCHITECTURE.md"), encoding="utf-8") as f:
+        rows = include_allowances(f.read())
+    out = []
+    for path in sources(root):
+        folder = os.path.dirname(path)[len("src/"):].replace(os.sep, "/") + "/"
+        allowed = rows.get(folder, [])
+        if allowed is None:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            includes = INCLUDE.findall(f.read())
+        for inc in includes:
+            if inc.endswith(".moc") or inc.startswith(folder):
+                continue
+            if not any(inc == a or (a.endswith("/") and inc.startswith(a)) for a in allowed):
+                out.append((path, inc))
+    return out
+
+
 class TreeFixture:
     """A small source tree in a temporary folder."""
 
@@ -146,6 +181,22 @@ class RulesCatchBreaches(unittest.TestCase):
         })
         self.assertEqual(doc_mismatches(root), (["src/radio/window/"], ["src/gone/"]))
 
+    def test_allowance_rule(self):
+        doc = ("| `src/app/` | a | the window | everything below |\n"
+               "| `src/radio/` | b | rules | `tuner/`, `platform/core/Clock.h` |\n"
+               "| `src/radio/window/` | c | handlers | `app/`, `radio/` |\n")
+        root = self.tree({
+            "docs/ARCHITECTURE.md": doc,
+            "src/app/W.cpp": '#include "controls/X.h"\n',
+            "src/radio/R.cpp": '#include "radio/R.h"\n#include "tuner/T.h"\n'
+                               '#include "platform/core/Clock.h"\n#include "platform/core/X.h"\n',
+            "src/radio/window/H.cpp": '#include "app/frm_Main.h"\n#include "controls/L.h"\n'
+                                      '#include "radio/window/P.h"\n',
+        })
+        self.assertEqual(sorted(allowance_breaches(root)), [
+            ("src/radio/R.cpp", "platform/core/X.h"),
+            ("src/radio/window/H.cpp", "controls/L.h")])
+
 
 class TreeKeepsTheRules(unittest.TestCase):
     """The rules on this source tree."""
@@ -162,6 +213,9 @@ class TreeKeepsTheRules(unittest.TestCase):
 
     def test_architecture_document_matches_the_folders(self):
         self.assertEqual(doc_mismatches(SOURCE_DIR), ([], []))
+
+    def test_each_folder_includes_what_the_document_allows(self):
+        self.assertEqual(allowance_breaches(SOURCE_DIR), [])
 
 
 if __name__ == "__main__":

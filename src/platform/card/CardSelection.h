@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/card/CardLink.h"
+#include "platform/card/HelperDiagnosis.h"
 #include "platform/card/PortBus.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 namespace platform
 {
 
-QString locatePortHelper();
 class Clock;
 class PortPrimitive;
 
