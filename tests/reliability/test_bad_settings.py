@@ -1,10 +1,11 @@
 """The real program on a broken or hostile settings file: it starts, shows only the error boxes of
 the mended start-up (each one fitting the screen), runs on the defaults, keeps running and stores
 its exit values, keeping an unreadable file as .corrupt; a store that cannot be written loses
-the writes with one line on stderr and nothing else."""
+the writes with one line on stderr and one notice that waits for nobody."""
 
 import json
 import os
+import re
 import stat
 import subprocess
 import sys
@@ -52,6 +53,16 @@ class BadSettingsTest(unittest.TestCase):
     def window_type(self, wid):
         return self.desktop.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"], check=False)
 
+    def is_modal(self, wid):
+        state = self.desktop.run(["xprop", "-id", wid, "_NET_WM_STATE"], check=False)
+        return "_NET_WM_STATE_MODAL" in state
+
+    def dialogs_of(self, w):
+        """The program's visible dialogs, as (window, modal)."""
+        ids = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(w.proc.pid)],
+                               check=False).split()
+        return [(i, self.is_modal(i)) for i in ids if "DIALOG" in self.window_type(i)]
+
     def size_of(self, wid):
         out = self.desktop.run(["xwininfo", "-id", wid], check=False)
         vals = dict(line.strip().split(":", 1) for line in out.splitlines()
@@ -62,7 +73,9 @@ class BadSettingsTest(unittest.TestCase):
         """Starts the program and closes every error box until the main window shows;
         returns the run, the number of boxes and the sizes of those it saw. The boxes are
         counted as the window manager lists them, since a box may come and go between two
-        looks and X reuses window numbers."""
+        looks and X reuses window numbers. A notice (a dialog that is not modal) is left open
+        and not counted: self.notices has those seen."""
+        self.notices = set()
         spy = subprocess.Popen(["xprop", "-root", "-spy", "_NET_CLIENT_LIST"],
                                env=self.desktop.env, stdout=subprocess.PIPE, text=True)
         self.desktop.procs.append(spy)
@@ -82,6 +95,9 @@ class BadSettingsTest(unittest.TestCase):
                                     str(w.proc.pid)], check=False).split()
             for wid in ids:
                 kind = self.window_type(wid)
+                if "_NET_WM_WINDOW_TYPE_DIALOG" in kind and not self.is_modal(wid):
+                    self.notices.add("0x%x" % int(wid))
+                    continue
                 if "_NET_WM_WINDOW_TYPE_DIALOG" in kind:
                     sizes.append(self.size_of(wid))
                     # Closed as the window manager's close command does: a key sent to a box
@@ -106,19 +122,34 @@ class BadSettingsTest(unittest.TestCase):
         added = set()
         for before, after in zip(lists, lists[1:]):
             added |= after - before
-        return w, len(added - {main}), sizes
+        # A notice stays open, so one that came up since the last look is still there.
+        self.notices |= {"0x%x" % int(i) for i, modal in self.dialogs_of(w) if not modal}
+        return w, len(added - {main} - self.notices), sizes
 
-    def no_box_shows(self, w, seconds=1.0):
+    def no_box_shows(self, w, seconds=1.0, notices=0):
+        """No error box comes up after the start, and exactly `notices` notices stand open."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            ids = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                    str(w.proc.pid)], check=False).split()
-            self.assertFalse([i for i in ids if "DIALOG" in self.window_type(i)],
+            dialogs = self.dialogs_of(w)
+            self.assertFalse([i for i, modal in dialogs if modal],
                              "an error box came up after the start")
+            self.assertLessEqual(len(dialogs), notices, "a notice too many")
             time.sleep(0.1)
+        self.assertEqual(len(self.dialogs_of(w)), notices)
 
     def runs_on_defaults_and_exits(self, w, boxes, sizes, expected_boxes):
         self.assertEqual(boxes, expected_boxes)
+        self.assertFalse(self.notices, "a notice of a lost write on a store that can be written")
+        # Each box's text is on stderr too, naming its setting and the file after the
+        # platform's text.
+        named = [re.fullmatch(r'WAVEDECK: .+\. \(setting "(\w+)" in (.+)\)', l)
+                 for l in w.stderr_text().splitlines() if "(setting " in l]
+        self.assertTrue(all(named), named)
+        self.assertEqual({m.group(2) for m in named} or {w.settings_path()}, {w.settings_path()})
+        settings = [m.group(1) for m in named]
+        self.assertEqual(len(settings), expected_boxes, settings)
+        self.assertEqual(len(set(settings)), len(settings), settings)
+        self.assertLessEqual(set(settings), set(CONVERTED))
         # Each box stands until it is closed here, so each was seen at least once.
         self.assertGreaterEqual(len(sizes), boxes)
         for width, height in sizes:
@@ -192,7 +223,10 @@ class BadSettingsTest(unittest.TestCase):
                 entries = sorted(os.listdir(folder))
                 w, boxes, _ = self.start_answering_boxes(config=config)
                 self.assertEqual(boxes, 0)
-                self.no_box_shows(w)
+                # The first lost write (the start's dock state) is told in the window too, by
+                # a notice that waits for nobody: the window closes with it open.
+                wait_for(lambda: self.dialogs_of(w), what="the notice of the lost write")
+                self.no_box_shows(w, notices=1)
                 self.assertEqual(w.close_window(), 0)
                 lost = [l for l in w.stderr_text().splitlines() if l not in said]
                 self.assertEqual(len(lost), 1, lost)
