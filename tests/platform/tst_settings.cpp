@@ -343,63 +343,76 @@ private slots:
     }
 
     // A value read from the store knows its setting and file, so that the conversion that fails
-    // on it says which; a default names nothing, as it is no stored value. The platform's text
-    // comes first either way.
+    // on it says which: a TValue's own conversions as they raise (the "&Floating" command shows
+    // that message as it is), a text's conversion through BadValueMessage (the start-up's
+    // steps), never twice. A default names nothing, as it is no stored value, also right after
+    // a stored one was read. The platform's text comes first either way.
     void failedConversionsNameTheStoredSetting_data()
     {
-        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("before"); // a stored value read and converted first; "" none
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("conversion"); // "integer", "boolean", "text to integer"
-        QTest::addColumn<bool>("stored");        // read with ReadStoredValue, else ReadValue
-        QTest::addColumn<QString>("named");      // the setting the message names; "" none
-        const QByteArray json = R"({"X": "left", "AutoHide": "yes", "Addr": "abc"})";
-        QTest::newRow("integer of a stored word") << json << "X"
-                                                  << "integer" << false << "X";
-        QTest::newRow("boolean of a stored word") << json << "AutoHide"
-                                                  << "boolean" << false << "AutoHide";
-        QTest::newRow("stored word read in place") << json << "X"
-                                                   << "integer" << true << "X";
-        QTest::newRow("a stored text that is no number") << json << "Addr"
-                                                         << "text to integer" << false << "Addr";
-        QTest::newRow("a default that does not convert") << QByteArray("{}") << "X"
-                                                         << "integer" << false << "";
-        QTest::newRow("a default text that is no number") << QByteArray("{}") << "Addr"
-                                                          << "text to integer" << false << "";
+        QTest::addColumn<bool>("inPlace");       // read with ReadStoredValue, else ReadValue
+        QTest::addColumn<bool>("named");
+        QTest::newRow("integer of a stored word") << ""
+                                                  << "X"
+                                                  << "integer" << false << true;
+        QTest::newRow("boolean of a stored word") << ""
+                                                  << "AutoHide"
+                                                  << "boolean" << false << true;
+        QTest::newRow("stored word read in place") << ""
+                                                   << "X"
+                                                   << "integer" << true << true;
+        QTest::newRow("a stored text that is no number") << ""
+                                                         << "Addr"
+                                                         << "text to integer" << false << true;
+        QTest::newRow("a default that does not convert") << ""
+                                                         << "Y"
+                                                         << "integer" << false << false;
+        QTest::newRow("a default text that is no number") << ""
+                                                          << "Color"
+                                                          << "text to integer" << false << false;
+        QTest::newRow("a default after a stored value") << "Dock"
+                                                        << "Color"
+                                                        << "text to integer" << false << false;
+        QTest::newRow("a missing value read in place after a stored one")
+            << "Dock"
+            << "Y"
+            << "integer" << true << false;
     }
     void failedConversionsNameTheStoredSetting()
     {
-        QFETCH(QByteArray, json);
+        QFETCH(QString, before);
         QFETCH(QString, name);
         QFETCH(QString, conversion);
-        QFETCH(bool, stored);
-        QFETCH(QString, named);
-        writeFile(filePath(), json);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, named);
+        writeFile(filePath(), R"({"X": "left", "AutoHide": "yes", "Addr": "abc", "Dock": "Top"})");
         platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
+        if (!before.isEmpty()) QCOMPARE(reg.ReadValue(before, "Float").AsString(), "Top");
         TValue v("nonsense");
-        if (stored)
+        if (inPlace)
             reg.ReadStoredValue(name, v);
         else
             v = reg.ReadValue(name, v);
-        QString message;
+        const bool text = conversion == QLatin1String("text to integer");
+        // A missing value read in place is empty, which converts; "nonsense" stands for it.
+        if (inPlace && v.isEmpty()) v = TValue("nonsense");
+        const QString platformText =
+            text ? QStringLiteral("'%1' is not a valid integer value").arg(v.AsString())
+                 : QStringLiteral("Invalid variant type conversion");
+        const QString namedText =
+            QStringLiteral("%1. (setting \"%2\" in %3)").arg(platformText, name, filePath());
         try {
             if (conversion == QLatin1String("integer")) v.AsInteger();
             if (conversion == QLatin1String("boolean")) v.AsBoolean();
-            if (conversion == QLatin1String("text to integer")) StrToInt(v.AsString());
+            if (text) StrToInt(v.AsString());
             QFAIL("no exception");
         } catch (const Exception& e) {
-            message = reg.BadValueMessage(e.message());
+            QCOMPARE(e.message(), named && !text ? namedText : platformText);
+            QCOMPARE(reg.BadValueMessage(e.message()), named ? namedText : platformText);
         }
-        const QString platformText =
-            conversion == QLatin1String("text to integer")
-                ? QStringLiteral("'%1' is not a valid integer value").arg(v.AsString())
-                : QStringLiteral("Invalid variant type conversion");
-        if (named.isEmpty())
-            QCOMPARE(message, platformText);
-        else
-            QCOMPARE(
-                message,
-                QStringLiteral("%1. (setting \"%2\" in %3)").arg(platformText, named, filePath()));
         // Where it came from does not make it another value.
         QCOMPARE(v, TValue(v.AsString()));
     }
