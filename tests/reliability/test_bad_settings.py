@@ -3,6 +3,7 @@ the mended start-up (each one fitting the screen), runs on the defaults, keeps r
 its exit values, keeping an unreadable file as .corrupt; a store that cannot be written loses
 the writes with one line on stderr and one notice that waits for nobody."""
 
+import fcntl
 import json
 import os
 import re
@@ -206,20 +207,29 @@ class BadSettingsTest(unittest.TestCase):
         ordinary, _, _ = self.start_answering_boxes()
         self.assertEqual(ordinary.close_window(), 0)
         said = ordinary.stderr_text().splitlines()
-        for what in ("read-only file", "a directory in its place"):
+        for what in ("read-only file", "a directory in its place", "a dangling link",
+                     "the lock held by another process"):
             with self.subTest(what):
                 self.fresh_desktop()
                 config = os.path.join(self.desktop.tmp, what.replace(" ", "-"))
                 folder = os.path.join(config, "ZYN")
                 path = os.path.join(folder, "WAVEDECK.json")
                 os.makedirs(folder)
-                if what == "read-only file":
-                    before = json.dumps({"LastFreq": " 95.800", "X": 40, "Y": 50}).encode()
+                before = json.dumps({"LastFreq": " 95.800", "X": 40, "Y": 50}).encode()
+                if what in ("read-only file", "the lock held by another process"):
                     with open(path, "wb") as f:
                         f.write(before)
+                if what == "read-only file":
                     os.chmod(path, 0o444)
-                else:
+                elif what == "a directory in its place":
                     os.makedirs(path)
+                elif what == "a dangling link":
+                    os.symlink("../dotfiles/wavedeck.json", path)
+                else:
+                    # Held by this process, another one than the program, for the whole run.
+                    holder = os.open(path + ".lock", os.O_RDWR | os.O_CREAT, 0o600)
+                    self.addCleanup(os.close, holder)
+                    fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
                 entries = sorted(os.listdir(folder))
                 w, boxes, _ = self.start_answering_boxes(config=config)
                 self.assertEqual(boxes, 0)
@@ -232,13 +242,49 @@ class BadSettingsTest(unittest.TestCase):
                 self.assertEqual(len(lost), 1, lost)
                 self.assertIn("WAVEDECK: settings cannot be saved: ", lost[0])
                 self.assertEqual(sorted(os.listdir(folder)), entries)
-                if what == "read-only file":
+                if what in ("read-only file", "the lock held by another process"):
                     with open(path, "rb") as f:
                         self.assertEqual(f.read(), before)
+                if what == "read-only file":
                     self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), 0o444)
                     os.chmod(path, 0o644)
-                else:
+                elif what == "a directory in its place":
                     self.assertTrue(os.path.isdir(path))
+                elif what == "a dangling link":
+                    # The line names the link and where it leads; the link stays as it was.
+                    self.assertIn(f"{path} is a link to {folder}/../dotfiles/wavedeck.json, "
+                                  "which does not exist", lost[0])
+                    self.assertEqual(os.readlink(path), "../dotfiles/wavedeck.json")
+                    self.assertFalse(os.path.exists(os.path.join(config, "dotfiles")))
+                else:
+                    self.assertIn(f"{path}.lock is held by another process", lost[0])
+
+    def test_a_linked_file_is_written_through(self):
+        """A dotfile manager's link stays a link: the exit values land in its target, in the
+        target's folder, and nothing is said."""
+        self.fresh_desktop()
+        config = os.path.join(self.desktop.tmp, "linked")
+        folder = os.path.join(config, "ZYN")
+        dotfiles = os.path.join(self.desktop.tmp, "dotfiles")
+        target = os.path.join(dotfiles, "wavedeck.json")
+        os.makedirs(folder)
+        os.makedirs(dotfiles)
+        with open(target, "w") as f:
+            json.dump({"Preset3": " 95.800"}, f)
+        os.symlink("../../dotfiles/wavedeck.json", os.path.join(folder, "WAVEDECK.json"))
+        w, boxes, _ = self.start_answering_boxes(config=config)
+        self.assertEqual(boxes, 0)
+        self.no_box_shows(w)
+        self.assertEqual(w.close_window(), 0)
+        self.assertNotIn("settings cannot be saved", w.stderr_text())
+        self.assertEqual(os.readlink(os.path.join(folder, "WAVEDECK.json")),
+                         "../../dotfiles/wavedeck.json")
+        self.assertEqual(os.listdir(folder), ["WAVEDECK.json"])
+        with open(target) as f:
+            stored = json.load(f)
+        self.assertEqual(stored.get("Preset3"), " 95.800")
+        for name, value in EXIT_VALUES.items():
+            self.assertEqual(stored.get(name), value, name)
 
 
 if __name__ == "__main__":
