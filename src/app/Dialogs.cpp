@@ -18,6 +18,15 @@ public:
                         caption, text, QMessageBox::Ok, parent);
         box.exec();
     }
+    void Notice(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        auto* box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // An open notice must not keep the program running once its window has closed.
+        box->setAttribute(Qt::WA_QuitOnClose, false);
+        box->show();
+    }
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override
     {
         const QColor c = QColorDialog::getColor(initial, parent);

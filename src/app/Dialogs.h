@@ -22,6 +22,9 @@ public:
     // A message box with one OK button.
     virtual void Message(QWidget* parent, const QString& caption, const QString& text,
                          Icon icon) = 0;
+    // A warning that does not wait for its answer: it returns at once, blocks neither the
+    // window, its closing nor a signal's stop, and goes with its parent.
+    virtual void Notice(QWidget* parent, const QString& caption, const QString& text) = 0;
     // The colour picker, opened at initial; nullopt when the user cancels.
     virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) = 0;
     // Runs dialog modally and returns its result (QDialog::Accepted or Rejected).

@@ -29,18 +29,21 @@ namespace sm = platform::sm;
 void TfrmMain::ShowException(const QString& message)
 {
     QString text = message;
-    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    // A message that names its setting ends with the name's parenthesis.
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char(')')))
+        text += QLatin1Char('.');
     FServices.dialogs.Message(this, QStringLiteral("WAVEDECK"), text, TDialogs::Icon::Error);
 }
 
-// A start-up step whose stored value does not convert shows the conversion's message, then the
-// step runs again with the value's default so that the start-up still reaches its end.
+// A start-up step whose stored value does not convert shows the conversion's message, naming
+// the setting and its file, then the step runs again with the value's default so that the
+// start-up still reaches its end.
 template <class F> void TfrmMain::Guarded(F&& step)
 {
     try {
         step(false);
     } catch (const Exception& e) {
-        ShowException(e.message());
+        ShowException(Registry->BadValueMessage(e.message()));
         step(true);
     }
 }

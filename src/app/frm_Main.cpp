@@ -1,6 +1,7 @@
 #include "app/frm_Main.h"
 
 #include "alarm/AlarmClock.h"
+#include "app/Dialogs.h"
 #include "appbar/form/ZYNPanel.h"
 #include "controls/Fonts.h"
 #include "controls/HyperLabel.h"
@@ -47,6 +48,16 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("WAVEDECK"));
     Registry = std::make_unique<TRegistryEnhanced>(services.settings, kRegistryKey);
+    // A lost write is told once, without waiting for an answer; not while closing, when the
+    // window goes anyway and standard error has the line.
+    Registry->setWriteFailureObserver([this](const QString& why) {
+        if (!FClosed)
+            FServices.dialogs.Notice(
+                this, QStringLiteral("WAVEDECK"),
+                QStringLiteral("Settings cannot be saved: %1. Changes are kept only until "
+                               "WAVEDECK ends.")
+                    .arg(why));
+    });
 
     CreateControls();
     CreateMenu();

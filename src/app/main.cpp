@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     }
     say(card.announcement);
 
-    platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot());
+    platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot(), clock);
     // The desktop's application-bar protocol, or the simulated one where docking is not possible.
     QString shellNote;
     std::unique_ptr<platform::Shell> shell = platform::createShell(&shellNote);

@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(w.LEDClock->PixelOff(), TColor(0x004D00));
     }
 
-    // Unconvertible stored values show the conversion's message and fall back to the default;
-    // the start-up still runs to its end.
+    // Unconvertible stored values show the conversion's message, naming the setting and where it
+    // is kept, and fall back to the default; the start-up still runs to its end.
     void badStoredValuesShowTheMessageAndStartAnyway_data()
     {
         QTest::addColumn<QString>("name");
@@ -146,7 +146,10 @@ private slots:
         MainFixture f;
         f.store(name, value);
         TfrmMain& w = f.start();
-        QCOMPARE(f.dialogs.texts(), QStringList{message});
+        QCOMPARE(
+            f.dialogs.texts(),
+            QStringList{message +
+                        QStringLiteral(" (setting \"%1\" in %2)").arg(name, MainFixture::kKey)});
         QVERIFY(!w.Loading);
         QCOMPARE(w.Tuner->port(), quint16(780));
         QCOMPARE(w.Tuner->frequency(), 101.1);

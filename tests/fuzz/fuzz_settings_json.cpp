@@ -2,6 +2,7 @@
 // raises the conversion's error, and a write through the real store always lands and leaves a
 // file that reads back.
 #include "FuzzSupport.h"
+#include "fakes/FakeClock.h"
 
 #include "platform/core/Exception.h"
 #include "platform/settings/JsonFileBacking.h"
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(f.open(QIODevice::WriteOnly));
         f.write(input);
     }
-    platform::JsonFileBacking backing(root().path());
+    platform::FakeClock clock;
+    platform::JsonFileBacking backing(root().path(), clock);
     const auto before = backing.read(kKey);
     FUZZ_CHECK(before.has_value());
     convertEvery(*before);

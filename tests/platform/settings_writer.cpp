@@ -2,6 +2,7 @@
 // Usage: settings_writer <configRoot> <namePrefix> <count> [first]
 // Writes the values first, first + 1, ... cycling through eight names <namePrefix>0..7.
 // Prints "ok N" after each completed write.
+#include "platform/core/Clock.h"
 #include "platform/settings/JsonFileBacking.h"
 #include "platform/settings/RegistryEnhanced.h"
 
@@ -11,7 +12,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5) return 2;
-    platform::JsonFileBacking backing(QString::fromLocal8Bit(argv[1]));
+    platform::JsonFileBacking backing(QString::fromLocal8Bit(argv[1]), platform::systemClock());
     TRegistryEnhanced reg(backing, QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK"));
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const int count = std::atoi(argv[3]);

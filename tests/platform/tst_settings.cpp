@@ -1,3 +1,4 @@
+#include "fakes/FakeClock.h"
 #include "fakes/MemoryBacking.h"
 #include "platform/core/Exception.h"
 #include "platform/core/SysUtils.h"
@@ -14,11 +15,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(TValue)
 
 namespace
 {
 const QString kKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
+
+// What a symbolic link says; empty when path is no link.
+QString linkText(const QString& path)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buf, n));
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 QJsonObject fileObject(const QString& path)
 {
@@ -32,21 +51,33 @@ class TestSettings : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    platform::FakeClock m_clock;
     QString filePath() const { return m_dir.path() + QStringLiteral("/ZYN/WAVEDECK.json"); }
 
 private slots:
-    void init() { QDir(m_dir.path() + QStringLiteral("/ZYN")).removeRecursively(); }
+    // Everything of the last test goes, links as links: a folder behind one stays untouched.
+    void init()
+    {
+        const auto entries = QDir(m_dir.path())
+                                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                QDir::Hidden | QDir::System);
+        for (const QFileInfo& e : entries)
+            if (e.isSymLink() || !e.isDir())
+                QFile::remove(e.filePath());
+            else
+                QDir(e.filePath()).removeRecursively();
+    }
 
     void keyMapsToTheConfigFile()
     {
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         QCOMPARE(backing.fileForKey(QStringLiteral("\\SOFTWARE\\ZYN\\WAVEDECK")), filePath());
         QVERIFY(backing.fileForKey(QStringLiteral("\\SOFTWARE\\..\\x")).isEmpty());
     }
 
     void emptyStoreGivesDefaultsAndCreatesNothing()
     {
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         QCOMPARE(reg.ReadValue("Addr", TValue("780")), TValue("780"));
         QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
@@ -72,10 +103,10 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(TValue, value);
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         reg.WriteValue(name, value);
-        platform::JsonFileBacking fresh(m_dir.path());
+        platform::JsonFileBacking fresh(m_dir.path(), m_clock);
         TRegistryEnhanced again(fresh, kKey);
         const TValue back = again.ReadValue(name, TValue("default"));
         QCOMPARE(back.kind(), value.kind());
@@ -91,7 +122,7 @@ private slots:
     void addrStoredAsIntegerReadsAsInteger()
     {
         writeFile(filePath(), R"({"Addr": 524})");
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         const TValue v = reg.ReadValue("Addr", TValue("780"));
         QCOMPARE(v.kind(), TValue::Kind::Integer);
@@ -112,7 +143,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         writeFile(filePath(), json);
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
     }
@@ -188,7 +219,7 @@ private slots:
 
     void writeReplacesWhateverKind()
     {
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         reg.WriteValue("Color", TValue(16711680));
         reg.WriteValue("Color", TValue("255"));
@@ -200,7 +231,7 @@ private slots:
     {
         const QByteArray junk = "{ this is : not json";
         writeFile(filePath(), junk);
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
         reg.WriteValue("X", TValue(42));
@@ -219,7 +250,7 @@ private slots:
     {
         // A file standing where the folder should be: the key cannot be created.
         writeFile(m_dir.path() + "/ZYN", "x");
-        platform::JsonFileBacking backing(m_dir.path());
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
         TRegistryEnhanced reg(backing, kKey);
         reg.WriteValue("X", TValue(1));
         QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
@@ -241,6 +272,149 @@ private slots:
         backing.setOpenable(false);
         reg.WriteValue("X", TValue(1)); // lost, silently
         QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(10));
+    }
+
+    // A settings file that is a symbolic link (a dotfile manager's) stays one: the write lands in
+    // the file the links lead to, with its permissions, and its temporary file and lock sit
+    // beside that file; the link's folder gets nothing new.
+    void writesGoThroughLinksToTheirTarget_data()
+    {
+        QTest::addColumn<QStringList>("links"); // each link's text, the settings file's first
+        QTest::addColumn<QString>("target");    // relative to the temporary folder
+        QTest::newRow("absolute link into another folder")
+            << QStringList{m_dir.path() + "/dotfiles/wavedeck.json"} << "dotfiles/wavedeck.json";
+        QTest::newRow("relative link into another folder")
+            << QStringList{"../dotfiles/wavedeck.json"} << "dotfiles/wavedeck.json";
+        QTest::newRow("relative link in its own folder")
+            << QStringList{"WAVEDECK.real.json"} << "ZYN/WAVEDECK.real.json";
+        QTest::newRow("a link to a link")
+            << QStringList{"../dotfiles/current.json", "wavedeck.json"} << "dotfiles/wavedeck.json";
+    }
+    void writesGoThroughLinksToTheirTarget()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, target);
+        const QString targetPath = m_dir.path() + QLatin1Char('/') + target;
+        writeFile(targetPath, R"({"X": 20})");
+        QVERIFY(::chmod(QFile::encodeName(targetPath).constData(), 0640) == 0);
+        QVERIFY(QDir().mkpath(m_dir.path() + "/ZYN"));
+        // The first link is the settings file; each further one stands where the one before
+        // points, made the way ln -s makes them.
+        QString at = filePath();
+        for (const QString& text : links) {
+            QVERIFY(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(at)) == 0);
+            at = text.startsWith('/') ? text : QFileInfo(at).path() + '/' + text;
+        }
+        const QStringList linkFolderBefore =
+            QDir(m_dir.path() + "/ZYN").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue("Y", TValue(30));
+        reg.WriteValue("LastFreq", TValue(" 95.800"));
+
+        QCOMPARE(linkText(filePath()), links.first());
+        const QJsonObject obj = fileObject(targetPath);
+        QCOMPARE(obj.value("X").toInt(), 20);
+        QCOMPARE(obj.value("Y").toInt(), 30);
+        QCOMPARE(obj.value("LastFreq").toString(), QStringLiteral(" 95.800"));
+        QCOMPARE(modeOf(targetPath), 0640);
+        QVERIFY(QFile::exists(targetPath + ".lock"));
+        QVERIFY(!QFile::exists(targetPath + ".tmp"));
+        if (!target.startsWith(QLatin1String("ZYN/")))
+            QCOMPARE(QDir(m_dir.path() + "/ZYN")
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
+                     linkFolderBefore);
+        platform::JsonFileBacking fresh(m_dir.path(), m_clock);
+        TRegistryEnhanced again(fresh, kKey);
+        QCOMPARE(again.ReadValue("Y", TValue(10)), TValue(30));
+    }
+
+    // A linked folder is the kernel's business: the file in it is written as any other.
+    void aLinkedFolderIsWrittenInPlace()
+    {
+        QVERIFY(QDir().mkpath(m_dir.path() + "/dotfiles/ZYN"));
+        QVERIFY(QFile::link(m_dir.path() + "/dotfiles/ZYN", m_dir.path() + "/ZYN"));
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue("X", TValue(3));
+        QVERIFY(QFileInfo(m_dir.path() + "/ZYN").isSymLink());
+        QCOMPARE(fileObject(m_dir.path() + "/dotfiles/ZYN/WAVEDECK.json").value("X").toInt(), 3);
+    }
+
+    // A value read from the store knows its setting and file, so that the conversion that fails
+    // on it says which: a TValue's own conversions as they raise (the "&Floating" command shows
+    // that message as it is), a text's conversion through BadValueMessage (the start-up's
+    // steps), never twice. A default names nothing, as it is no stored value, also right after
+    // a stored one was read. The platform's text comes first either way.
+    void failedConversionsNameTheStoredSetting_data()
+    {
+        QTest::addColumn<QString>("before"); // a stored value read and converted first; "" none
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("conversion"); // "integer", "boolean", "text to integer"
+        QTest::addColumn<bool>("inPlace");       // read with ReadStoredValue, else ReadValue
+        QTest::addColumn<bool>("named");
+        QTest::newRow("integer of a stored word") << ""
+                                                  << "X"
+                                                  << "integer" << false << true;
+        QTest::newRow("boolean of a stored word") << ""
+                                                  << "AutoHide"
+                                                  << "boolean" << false << true;
+        QTest::newRow("stored word read in place") << ""
+                                                   << "X"
+                                                   << "integer" << true << true;
+        QTest::newRow("a stored text that is no number") << ""
+                                                         << "Addr"
+                                                         << "text to integer" << false << true;
+        QTest::newRow("a default that does not convert") << ""
+                                                         << "Y"
+                                                         << "integer" << false << false;
+        QTest::newRow("a default text that is no number") << ""
+                                                          << "Color"
+                                                          << "text to integer" << false << false;
+        QTest::newRow("a default after a stored value") << "Dock"
+                                                        << "Color"
+                                                        << "text to integer" << false << false;
+        QTest::newRow("a missing value read in place after a stored one")
+            << "Dock"
+            << "Y"
+            << "integer" << true << false;
+    }
+    void failedConversionsNameTheStoredSetting()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QFETCH(QString, conversion);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, named);
+        writeFile(filePath(), R"({"X": "left", "AutoHide": "yes", "Addr": "abc", "Dock": "Top"})");
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
+        TRegistryEnhanced reg(backing, kKey);
+        if (!before.isEmpty()) QCOMPARE(reg.ReadValue(before, "Float").AsString(), "Top");
+        TValue v("nonsense");
+        if (inPlace)
+            reg.ReadStoredValue(name, v);
+        else
+            v = reg.ReadValue(name, v);
+        const bool text = conversion == QLatin1String("text to integer");
+        // A missing value read in place is empty, which converts; "nonsense" stands for it.
+        if (inPlace && v.isEmpty()) v = TValue("nonsense");
+        const QString platformText =
+            text ? QStringLiteral("'%1' is not a valid integer value").arg(v.AsString())
+                 : QStringLiteral("Invalid variant type conversion");
+        const QString namedText =
+            QStringLiteral("%1. (setting \"%2\" in %3)").arg(platformText, name, filePath());
+        try {
+            if (conversion == QLatin1String("integer")) v.AsInteger();
+            if (conversion == QLatin1String("boolean")) v.AsBoolean();
+            if (text) StrToInt(v.AsString());
+            QFAIL("no exception");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), named && !text ? namedText : platformText);
+            QCOMPARE(reg.BadValueMessage(e.message()), named ? namedText : platformText);
+        }
+        // Where it came from does not make it another value.
+        QCOMPARE(v, TValue(v.AsString()));
     }
 
     void twoWritersLoseNothing()

@@ -4,6 +4,8 @@
 // (with readable texts), uses the defaults, keeps running and stores its exit values, keeping an
 // unreadable file beside the new one.
 #include "FileMainFixture.h"
+#include "HeldLock.h"
+#include "StderrCapture.h"
 
 #include "alarm/DateTime.h"
 #include "controls/LCD_Lab.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -94,6 +97,12 @@ void addRows(const QString& name, const QList<Case>& cases)
 QByteArray quoted(const QByteArray& text)
 {
     return '"' + text + '"';
+}
+
+// What the box says after the platform's text: which setting, in which file.
+QString settingNote(const QString& name, const FileFixture& f)
+{
+    return QStringLiteral(" (setting \"%1\" in %2)").arg(name, f.file());
 }
 
 } // namespace
@@ -211,9 +220,18 @@ private slots:
         QFETCH(QStringList, messages);
         FileFixture f;
         f.writeFile("{\"" + name.toUtf8() + "\": " + json + "}");
+        StderrCapture err;
         TfrmMain& w = f.startOnFile();
+        const QString said = err.text();
         QVERIFY(!w.Loading);
-        QCOMPARE(f.dialogs.texts(), messages);
+        QStringList named;
+        for (const QString& m : messages)
+            named << m + settingNote(name, f);
+        QCOMPARE(f.dialogs.texts(), named);
+        // Each box once on standard error too.
+        for (const QString& text : named)
+            QCOMPARE(said.count(QStringLiteral("WAVEDECK: ") + text + QLatin1Char('\n')), 1);
+        QCOMPARE(said.count(QStringLiteral("(setting ")), named.size());
         QCOMPARE(::effect(name, w), effect);
         keepsRunningAndStoresItsExit(f, w);
     }
@@ -252,10 +270,12 @@ private slots:
         TfrmMain& w = f.startOnFile();
         QVERIFY(!w.Loading);
         QCOMPARE(f.dialogs.messages.size(), boxes);
-        // The box names the stored text.
-        if (boxes)
+        // The box names the stored text, then the setting and the file.
+        if (boxes) {
             QVERIFY(f.dialogs.messages.first().text.contains(
                 QString::fromUtf8(json.mid(1, json.size() - 2))));
+            QVERIFY(f.dialogs.messages.first().text.endsWith(settingNote(name, f)));
+        }
         QCOMPARE(::effect(name, w), effect);
         keepsRunningAndStoresItsExit(f, w);
     }
@@ -269,8 +289,13 @@ private slots:
         TfrmMain& w = f.startOnFile();
         QVERIFY(!w.Loading);
         QCOMPARE(f.dialogs.messages.size(), 3);
-        for (const auto& m : f.dialogs.messages)
-            QVERIFY2(m.text.size() < 200, qPrintable(m.text.left(200)));
+        const QStringList names{"Addr", "AlarmTime", "X"};
+        for (int i = 0; i < 3; ++i) {
+            const QString& text = f.dialogs.messages[i].text;
+            const QString note = settingNote(names[i], f);
+            QVERIFY2(text.endsWith(note), qPrintable(text.left(200)));
+            QVERIFY2(text.size() - note.size() < 200, qPrintable(text.left(200)));
+        }
     }
 
     // Files that are no settings object: every default, no box, and the file kept aside whole
@@ -302,6 +327,74 @@ private slots:
         QFile kept(f.file() + QStringLiteral(".corrupt"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY(kept.readAll() == bytes);
+    }
+
+    // A write that is lost is told once in the window too, by a notice that waits for nobody
+    // (no error box); later lost writes and the exit writes tell nothing more.
+    void lostWritesAreToldOnceByANotice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why"); // %1 the settings file, %2 its configuration folder
+        QTest::newRow("read-only file") << "read-only"
+                                        << "%1 is read-only";
+        QTest::newRow("dangling link")
+            << "dangling"
+            << "%1 is a link to %2/dotfiles/wavedeck.json, which does not exist";
+        QTest::newRow("lock held by another process") << "lock held"
+                                                      << "%1.lock is held by another process";
+    }
+    void lostWritesAreToldOnceByANotice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        FileFixture f;
+        std::optional<HeldLock> held;
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+            QVERIFY(
+                QFile::link(f.dir.path() + QStringLiteral("/dotfiles/wavedeck.json"), f.file()));
+        } else {
+            f.writeFile("{\"Dock\": \"Top\"}");
+        }
+        if (kind == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(f.file(), QFileDevice::ReadOwner));
+        if (kind == QLatin1String("lock held")) {
+            held.emplace(f.file() + QStringLiteral(".lock"));
+            QVERIFY(held->held());
+        }
+        StderrCapture err;
+        TfrmMain& w = f.startOnFile();
+        for (int i = 0; i < 3; ++i)
+            w.mnuAlwaysOnTop->Click();
+        w.close();
+        const QString said = err.text();
+        QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        const QString expected = QString(why)
+                                     .replace(QLatin1String("%1"), f.file())
+                                     .replace(QLatin1String("%2"), f.dir.path());
+        QCOMPARE(f.dialogs.notices,
+                 QStringList{QStringLiteral("Settings cannot be saved: %1. Changes are kept "
+                                            "only until WAVEDECK ends.")
+                                 .arg(expected)});
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(said.count(QStringLiteral("settings cannot be saved")), 1);
+    }
+
+    // A first loss at exit is not told in the closing window: the notice would outlive it.
+    void aLossFirstAtExitIsOnlySaid()
+    {
+        FileFixture f;
+        f.writeFile("{}");
+        TfrmMain& w = f.startOnFile();
+        QVERIFY(QFile::setPermissions(f.file(), QFileDevice::ReadOwner));
+        StderrCapture err;
+        w.close();
+        const QString said = err.text();
+        QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(said.count(QStringLiteral("settings cannot be saved")), 1);
+        QVERIFY(f.dialogs.notices.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     // The store failing while the window is destroyed without having been closed (the

@@ -119,7 +119,7 @@ private slots:
         SoakFixture f;
         f.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(0, 30)));
         {
-            platform::JsonFileBacking seed(f.dir.path());
+            platform::JsonFileBacking seed(f.dir.path(), f.clock);
             seed.write(MainFixture::kKey, QStringLiteral("AlarmActive"), TValue(1));
             seed.write(MainFixture::kKey, QStringLiteral("AlarmTime"), TValue("7:00:00 AM"));
             seed.write(MainFixture::kKey, QStringLiteral("AlarmFreq"), TValue(" 95.800"));

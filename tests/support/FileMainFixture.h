@@ -16,7 +16,7 @@ struct FileMainFixture : MainFixture {
     using MainFixture::MainFixture;
 
     QTemporaryDir dir;
-    platform::JsonFileBacking json{dir.path()};
+    platform::JsonFileBacking json{dir.path(), services.clock};
     TMainServices fileServices{services.createTuner, services.clock,   json,
                                services.bar,         services.tray,    services.url,
                                services.memory,      services.dialogs, services.productUrl};

@@ -18,6 +18,8 @@ public:
         Icon icon;
     };
     QList<Shown> messages;
+    // The texts of the notices, which do not wait for an answer.
+    QStringList notices;
     std::optional<QColor> nextColor;
     QList<QColor> pickerOpenedWith;
     // Gets the dialog and returns its result; without one every dialog is cancelled.
@@ -28,6 +30,7 @@ public:
     {
         messages.append({caption, text, icon});
     }
+    void Notice(QWidget*, const QString&, const QString& text) override { notices << text; }
     std::optional<QColor> PickColor(QWidget*, const QColor& initial) override
     {
         pickerOpenedWith << initial;

@@ -1,5 +1,6 @@
 #include "platform/settings/JsonFileBacking.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 
 #include <QDir>
@@ -114,9 +115,62 @@ bool readWhole(const QString& path, QByteArray& out, bool& exists)
     return true;
 }
 
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The folder part of a path as written, without resolving "..": through a linked folder the
+// kernel's ".." is not the textual one.
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The file a write of path replaces: path itself, or where its chain of symbolic links ends.
+// Fails with the reason on a link that leads nowhere.
+bool finalTarget(const QString& path, QString& target, QString& why)
+{
+    QString at = path;
+    // As many links as the kernel follows before it gives up with ELOOP.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {
+        };
+        if (::lstat(native(at).constData(), &st) != 0) {
+            if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) {
+                why = QStringLiteral("%1 is a link to %2, which does not exist").arg(path, at);
+                return false;
+            }
+            // No file yet, or one the later steps will find they cannot use.
+            target = at;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = at;
+            return true;
+        }
+        QByteArray to(4096, '\0');
+        const ssize_t n = ::readlink(native(at).constData(), to.data(), size_t(to.size()));
+        if (n < 0 || n >= to.size()) {
+            why = QStringLiteral("the link %1 cannot be read").arg(at);
+            return false;
+        }
+        to.truncate(n);
+        const QString next = QFile::decodeName(to);
+        at = next.startsWith(QLatin1Char('/')) ? next : folderOf(at) + QLatin1Char('/') + next;
+    }
+    why = QStringLiteral("%1 is a link in a loop of links").arg(path);
+    return false;
+}
+
 } // namespace
 
-JsonFileBacking::JsonFileBacking(QString configRoot) : m_root(std::move(configRoot)) {}
+JsonFileBacking::JsonFileBacking(QString configRoot, Clock& clock)
+    : m_root(std::move(configRoot)), m_clock(clock)
+{
+}
 
 QString JsonFileBacking::defaultConfigRoot()
 {
@@ -188,42 +242,76 @@ void JsonFileBacking::reportLostWrite(const QString& why)
     if (m_reportedLoss) return;
     m_reportedLoss = true;
     std::cerr << "WAVEDECK: settings cannot be saved: " << why.toStdString() << std::endl;
+    tellWriteFailure(why);
+}
+
+// Another process's write holds the lock for milliseconds; one that holds it longer is stuck or
+// is no WAVEDECK, and the GUI thread must not hang on it.
+bool JsonFileBacking::lock(int fd)
+{
+    const quint64 start = m_clock.tickCount();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_lockStuck = false;
+            return true;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return false;
+        if (m_lockStuck || m_clock.tickCount() - start >= kLockWaitMs) {
+            m_lockStuck = true;
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        m_clock.sleep(kLockRetryMs);
+    }
 }
 
 bool JsonFileBacking::write(const QString& keyPath, const QString& name, const TValue& value)
 {
-    const QString path = fileForKey(keyPath);
-    if (path.isEmpty()) return false;
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        reportLostWrite(QStringLiteral("the folder %1 cannot be created").arg(dir));
+    const QString file = fileForKey(keyPath);
+    if (file.isEmpty()) return false;
+    const QString linkDir = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(linkDir)) {
+        reportLostWrite(QStringLiteral("the folder %1 cannot be created").arg(linkDir));
         return false;
     }
+    // Renaming over a link would put a plain file in its place and leave its target as it was:
+    // the file the links lead to is the one replaced, in its own folder.
+    QString path;
+    QString why;
+    if (!finalTarget(file, path, why)) {
+        reportLostWrite(why);
+        return false;
+    }
+    const QString dir = folderOf(path);
     // The user's say that the settings stay as they are; replacing the file by rename would
     // overrule it.
     if (readOnly(dir) || readOnly(path)) {
         reportLostWrite(QStringLiteral("%1 is read-only").arg(readOnly(dir) ? dir : path));
         return false;
     }
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
+    struct stat st {
+    };
+    const bool replacing = ::stat(native(path).constData(), &st) == 0;
+    if (replacing && !S_ISREG(st.st_mode)) {
         reportLostWrite(QStringLiteral("%1 is not a file").arg(path));
         return false;
     }
 
-    // One lock for every process of this user that writes this key.
-    Fd lock(::open(native(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                   0600));
-    if (lock.get() < 0) {
-        reportLostWrite(
-            QStringLiteral("%1.lock: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    // One lock for every process of this user that writes this file, beside the file itself:
+    // two links to one file share it.
+    const QString lockPath = path + QStringLiteral(".lock");
+    Fd lockFd(::open(native(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lockFd.get() < 0) {
+        reportLostWrite(QStringLiteral("%1: %2").arg(lockPath, errorText(errno)));
         return false;
     }
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            reportLostWrite(QStringLiteral("%1 cannot be locked").arg(path));
-            return false;
-        }
+    if (!lock(lockFd.get())) {
+        reportLostWrite(
+            errno == EWOULDBLOCK
+                ? QStringLiteral("%1 is held by another process").arg(lockPath)
+                : QStringLiteral("%1 cannot be locked: %2").arg(lockPath, errorText(errno)));
+        return false;
     }
 
     QJsonObject obj;
@@ -271,12 +359,15 @@ bool JsonFileBacking::write(const QString& keyPath, const QString& name, const T
     const QString tmp = path + QStringLiteral(".tmp");
     Fd out(::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (out.get() < 0) {
-        reportLostWrite(
-            QStringLiteral("%1: %2").arg(tmp, QString::fromLocal8Bit(std::strerror(errno))));
+        reportLostWrite(QStringLiteral("%1: %2").arg(tmp, errorText(errno)));
         return false;
     }
+    // The file keeps the permissions it was given (a dotfile's, say).
+    if (replacing) ::fchmod(out.get(), st.st_mode & 07777);
     const auto fail = [&]() -> bool {
+        const int error = errno;
         ::unlink(native(tmp).constData());
+        reportLostWrite(QStringLiteral("%1: %2").arg(path, errorText(error)));
         throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
     };
     if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0) return fail();

@@ -2,6 +2,8 @@
 
 #include "platform/settings/SettingsBacking.h"
 
+#include <iostream>
+
 namespace
 {
 
@@ -21,13 +23,21 @@ TRegistryEnhanced::TRegistryEnhanced(platform::SettingsBacking& backing, const Q
 {
 }
 
+TRegistryEnhanced::~TRegistryEnhanced()
+{
+    if (m_observing) m_backing.setWriteFailureObserver({});
+}
+
 TValue TRegistryEnhanced::ReadValue(const QString& name, const TValue& def)
 {
+    m_lastStored.clear();
     try {
         const auto values = m_backing.read(m_keyPath);
         if (!values) return def;
         const auto it = values->constFind(name);
-        return it == values->cend() ? def : *it;
+        if (it == values->cend()) return def;
+        m_lastStored = name;
+        return it->storedAs(name, m_backing.location(m_keyPath));
     } catch (const std::exception&) {
         return def;
     }
@@ -35,12 +45,36 @@ TValue TRegistryEnhanced::ReadValue(const QString& name, const TValue& def)
 
 void TRegistryEnhanced::ReadStoredValue(const QString& name, TValue& value)
 {
+    m_lastStored.clear();
     const auto values = m_backing.read(m_keyPath);
     if (!values) return;
-    value = values->value(name, TValue());
+    const auto it = values->constFind(name);
+    if (it == values->cend()) {
+        value = TValue();
+        return;
+    }
+    m_lastStored = name;
+    value = it->storedAs(name, m_backing.location(m_keyPath));
 }
 
 void TRegistryEnhanced::WriteValue(const QString& name, const TValue& value)
 {
     m_backing.write(m_keyPath, name, value);
+}
+
+QString TRegistryEnhanced::BadValueMessage(const QString& message) const
+{
+    if (m_lastStored.isEmpty()) return message;
+    const QString where = m_backing.location(m_keyPath);
+    // A TValue's own conversions name their setting as they raise.
+    if (message.endsWith(TValue::settingNote(m_lastStored, where))) return message;
+    const QString named = TValue::namingSetting(message, m_lastStored, where);
+    std::cerr << "WAVEDECK: " << named.toStdString() << std::endl;
+    return named;
+}
+
+void TRegistryEnhanced::setWriteFailureObserver(std::function<void(const QString& why)> observer)
+{
+    m_observing = bool(observer);
+    m_backing.setWriteFailureObserver(std::move(observer));
 }

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform
@@ -28,6 +29,27 @@ public:
     // Returns false when the key cannot be opened or created: the write is lost. A failure while
     // storing into an opened key raises ERegistryException.
     virtual bool write(const QString& keyPath, const QString& name, const TValue& value) = 0;
+
+    // Where keyPath is kept, as the user would look for it: the key path itself unless the store
+    // has a better name for it, such as a file.
+    virtual QString location(const QString& keyPath) const { return keyPath; }
+
+    // Told, with the reason in the user's words, when a write is lost or fails: standard error
+    // alone does not reach a desktop user. An empty function stops it.
+    using WriteFailureObserver = std::function<void(const QString& why)>;
+    void setWriteFailureObserver(WriteFailureObserver observer)
+    {
+        m_onWriteFailure = std::move(observer);
+    }
+
+protected:
+    void tellWriteFailure(const QString& why) const
+    {
+        if (m_onWriteFailure) m_onWriteFailure(why);
+    }
+
+private:
+    WriteFailureObserver m_onWriteFailure;
 };
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 
+#include <iostream>
+
 namespace
 {
 
@@ -19,6 +21,34 @@ bool parseDecimal(const QString& text, qint32& out)
 
 } // namespace
 
+TValue TValue::storedAs(const QString& setting, const QString& where) const
+{
+    TValue v = *this;
+    v.m_setting = setting;
+    v.m_where = where;
+    return v;
+}
+
+QString TValue::namingSetting(const QString& message, const QString& setting, const QString& where)
+{
+    QString text = message;
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    return text + settingNote(setting, where);
+}
+
+QString TValue::settingNote(const QString& setting, const QString& where)
+{
+    return QStringLiteral(" (setting \"%1\" in %2)").arg(setting, where);
+}
+
+void TValue::raiseCastError() const
+{
+    if (m_setting.isEmpty()) throw EVariantTypeCastError(kInvalidCast);
+    const QString text = namingSetting(kInvalidCast, m_setting, m_where);
+    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    throw EVariantTypeCastError(text);
+}
+
 qint32 TValue::AsInteger() const
 {
     switch (kind()) {
@@ -29,7 +59,7 @@ qint32 TValue::AsInteger() const
     case Kind::Text: {
         qint32 v = 0;
         if (parseDecimal(std::get<QString>(m_value), v)) return v;
-        throw EVariantTypeCastError(kInvalidCast);
+        raiseCastError();
     }
     }
     return 0;
@@ -61,7 +91,7 @@ bool TValue::AsBoolean() const
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
         qint32 v = 0;
         if (parseDecimal(t, v)) return v != 0;
-        throw EVariantTypeCastError(kInvalidCast);
+        raiseCastError();
     }
     }
     return false;

@@ -26,8 +26,25 @@ public:
     // 0 is false, any other integer true; a text holding a number or True/False converts too.
     bool AsBoolean() const;
 
-    bool operator==(const TValue& other) const = default;
+    // The same value, knowing the setting it was read from and where that is kept: a conversion
+    // of it that fails names both, and says so on standard error too.
+    TValue storedAs(const QString& setting, const QString& where) const;
+    const QString& setting() const { return m_setting; }
+
+    // message, then which setting in which store: the platform's text stays first, as that is
+    // what users search for.
+    static QString namingSetting(const QString& message, const QString& setting,
+                                 const QString& where);
+    // What namingSetting puts after the message.
+    static QString settingNote(const QString& setting, const QString& where);
+
+    // The value alone: where it was read from does not make it another value.
+    bool operator==(const TValue& other) const { return m_value == other.m_value; }
 
 private:
+    [[noreturn]] void raiseCastError() const;
+
     std::variant<std::monostate, qint32, QString> m_value;
+    QString m_setting;
+    QString m_where;
 };
