@@ -1,36 +1,124 @@
 #include "app/CommandLine.h"
 
+#include <array>
+
+namespace
+{
+
+struct QtOption {
+    const char* name;
+    bool takesValue;
+    bool inlineValue = false; // "-style=NAME" as well as "-style NAME"
+};
+
+// The options QGuiApplication, QApplication and the X11 platform take out of the arguments.
+constexpr std::array kQtOptions{
+    QtOption{"platform", true},
+    QtOption{"platformpluginpath", true},
+    QtOption{"platformtheme", true},
+    QtOption{"plugin", true},
+    QtOption{"display", true},
+    QtOption{"geometry", true},
+    QtOption{"qwindowgeometry", true},
+    QtOption{"qwindowicon", true},
+    QtOption{"qwindowtitle", true},
+    QtOption{"title", true},
+    QtOption{"name", true},
+    QtOption{"session", true},
+    QtOption{"style", true, true},
+    QtOption{"stylesheet", true, true},
+    QtOption{"icon", true},
+    QtOption{"reverse", false},
+    QtOption{"widgetcount", false},
+    QtOption{"nograb", false},
+    QtOption{"dograb", false},
+    QtOption{"sync", false},
+};
+
+const char* const kUsage = "Usage: wavedeck [--help | --version] [Qt options]\n";
+
+const QString kHelp = QStringLiteral(
+    "A front panel for RA300 and Radio-Track FM radio cards, docked to the top or\n"
+    "bottom of the desktop or floating. All settings are made in the program's menu\n"
+    "(right-click the panel).\n"
+    "\n"
+    "Qt options, as every Qt program takes them (one dash or two):\n"
+    "  -platform NAME[:OPTIONS]  the window system: xcb, wayland, offscreen, ...\n"
+    "  -display NAME             the X display to use instead of $DISPLAY\n"
+    "  -style NAME, -stylesheet FILE, -reverse, -geometry WxH+X+Y,\n"
+    "  -qwindowgeometry WxH+X+Y, -qwindowtitle TEXT, -qwindowicon FILE, -session ID,\n"
+    "  -platformtheme NAME, -platformpluginpath PATH, -plugin NAME, -title TEXT,\n"
+    "  -icon FILE, -name NAME, -widgetcount, -nograb, -dograb, -sync\n"
+    "\n"
+    "Environment:\n"
+    "  WAVEDECK_CARD=auto|port|simulated  which card to drive (default auto)\n"
+    "  WAVEDECK_SIM_STATIONS=MHz,...      the simulated card's stations (empty: none)\n"
+    "  WAVEDECK_SIM_PORT=N                the simulated card's port (default 780)\n"
+    "  WAVEDECK_PORT_TRACE=FILE           append every port access to FILE\n"
+    "  WAVEDECK_SHELL=x11|simulated       how the panel docks to the desktop\n"
+    "\n"
+    "Settings: ${XDG_CONFIG_HOME:-~/.config}/ZYN/WAVEDECK.json\n");
+
+const QtOption* qtOption(const QString& name)
+{
+    for (const QtOption& o : kQtOptions)
+        if (name == QLatin1String(o.name)) return &o;
+    return nullptr;
+}
+
+TCommandLine usageError(const QString& why)
+{
+    TCommandLine out;
+    out.action = TCommandLine::Action::UsageError;
+    out.output = QStringLiteral("wavedeck: %1\n").arg(why) + QLatin1String(kUsage);
+    return out;
+}
+
+} // namespace
+
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
 {
     TCommandLine out;
-    if (arguments.size() <= 1) return out;
-    const QString& arg = arguments.at(1);
-    if (arguments.size() == 2 && arg == QLatin1String("--version")) {
+    bool help = false;
+    bool showVersion = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--version")) {
+            showVersion = true;
+            continue;
+        }
+        // Qt reads "-style" and "--style" alike.
+        QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2)
+                       : arg.startsWith(QLatin1Char('-'))  ? arg.mid(1)
+                                                           : QString();
+        QString value;
+        bool inlineValue = false;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq > 0) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+            inlineValue = true;
+        }
+        const QtOption* option = name.isEmpty() ? nullptr : qtOption(name);
+        if (!option || (inlineValue && !option->inlineValue))
+            return usageError(QStringLiteral("unknown argument '%1'").arg(arg));
+        if (option->takesValue && !inlineValue) {
+            if (i + 1 >= arguments.size())
+                return usageError(QStringLiteral("the option '%1' needs a value").arg(arg));
+            value = arguments.at(++i);
+        }
+        if (name == QLatin1String("platform")) out.platform = value;
+        if (name == QLatin1String("display")) out.display = value;
+    }
+    if (help) {
+        out.action = TCommandLine::Action::PrintAndExit;
+        out.output = QLatin1String(kUsage) + kHelp;
+    } else if (showVersion) {
         out.action = TCommandLine::Action::PrintAndExit;
         out.output = QStringLiteral("wavedeck %1\n").arg(version);
-        return out;
     }
-    if (arguments.size() == 2 && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
-        out.action = TCommandLine::Action::PrintAndExit;
-        out.output = QStringLiteral(
-            "Usage: wavedeck [--help | --version]\n"
-            "A front panel for RA300 and Radio-Track FM radio cards, docked to the top or\n"
-            "bottom of the desktop or floating. All settings are made in the program's menu\n"
-            "(right-click the panel).\n"
-            "\n"
-            "Environment:\n"
-            "  WAVEDECK_CARD=auto|port|simulated  which card to drive (default auto)\n"
-            "  WAVEDECK_SIM_STATIONS=MHz,...      the simulated card's stations\n"
-            "  WAVEDECK_SIM_PORT=N                the simulated card's port (default 780)\n"
-            "  WAVEDECK_PORT_TRACE=FILE           append every port access to FILE\n"
-            "  WAVEDECK_SHELL=x11|simulated       how the panel docks to the desktop\n"
-            "\n"
-            "Settings: ${XDG_CONFIG_HOME:-~/.config}/ZYN/WAVEDECK.json\n");
-        return out;
-    }
-    out.action = TCommandLine::Action::UsageError;
-    out.output = QStringLiteral("wavedeck: unknown argument '%1'\n"
-                                "Usage: wavedeck [--help | --version]\n")
-                     .arg(arg);
     return out;
 }

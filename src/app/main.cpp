@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Dialogs.h"
 #include "app/MainIcon.h"
+#include "app/StopAwareDialogs.h"
 #include "app/frm_Main.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/PortPrimitive.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/desktop/UrlOpener.h"
+#include "platform/session/DisplayProbe.h"
 #include "platform/session/SingleInstance.h"
 #include "platform/session/TerminationSignals.h"
 #include "platform/settings/JsonFileBacking.h"
@@ -21,7 +23,9 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <iostream>
 #include <thread>
 
@@ -43,10 +47,24 @@ void say(const QString& line)
     std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
 }
 
+// Where this copy shows its window, as a later copy names it to the user.
+QString displayName(const TCommandLine& command)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return command.display.isEmpty() ? qEnvironmentVariable("DISPLAY") : command.display;
+    if (platform == QLatin1String("wayland"))
+        return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    return platform;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // First of all: from here on a stop is kept, not fatal, whatever the start-up is doing.
+    TTerminationSignals termination;
+
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -60,20 +78,60 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The toolkit aborts on a display it cannot open; asked first, the user is told why.
+    {
+        const auto probe = platform::createDisplayProbe();
+        const QString problem = platform::displayProblem(
+            command.platform, command.display, QProcessEnvironment::systemEnvironment(), *probe);
+        if (!problem.isEmpty()) {
+            say(problem);
+            return 1;
+        }
+    }
+    // Until the window has read the settings there is nothing of this run to store.
+    if (termination.requested()) return 0;
+
+    // Takes Qt's own options out of the arguments.
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("wavedeck"));
     TApplication::setApplicationDisplayName(QStringLiteral("WAVEDECK"));
     TApplication::setApplicationVersion(QStringLiteral(WAVEDECK_VERSION));
     TApplication::setDesktopFileName(QStringLiteral("wavedeck"));
 
+    TStopAwareDialogs dialogs(systemDialogs());
+    QPointer<TfrmMain> window;
+    termination.watch();
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &app, [&] {
+        dialogs.stop();
+        // Queued: the window may be in its start-up, or in a handler whose box was just ended;
+        // it closes once that is over.
+        if (window)
+            QMetaObject::invokeMethod(
+                window, [&window] { window->close(); }, Qt::QueuedConnection);
+    });
+
     // One running copy per executable: a second one only brings the first to the front.
     auto instance = platform::createSingleInstance();
+    instance->setDisplayName(displayName(command));
     const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     if (instance->acquire(exeName) == platform::SingleInstance::Role::Second) {
-        instance->requestActivation(2000);
-        return 0;
+        if (termination.requested()) return 0;
+        const bool raised = instance->requestActivation(2000);
+        say(platform::secondCopyReport(instance->runningCopy(), raised));
+        return raised ? 0 : 1;
     }
     if (!instance->errorString().isEmpty()) say(instance->errorString());
+    // Listening before the window exists: a later copy is answered during the start-up too,
+    // while one of its boxes waits for the user.
+    QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &app,
+                     [&window] {
+                         if (window) window->BringToFront();
+                         if (QWidget* box = QApplication::activeModalWidget()) {
+                             box->raise();
+                             box->activateWindow();
+                         }
+                     });
+    if (!instance->listen()) say(instance->errorString());
 
     // The accessibility bridge asks for the session bus when the first widget gets its text,
     // and waits for it. Connected meanwhile, while the fonts load, it is there by then.
@@ -94,6 +152,7 @@ int main(int argc, char** argv)
         return 1;
     }
     say(card.announcement);
+    if (termination.requested()) return 0;
 
     platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot(), clock);
     // The desktop's application-bar protocol, or the simulated one where docking is not possible.
@@ -101,8 +160,8 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::Shell> shell = platform::createShell(&shellNote);
     if (!shellNote.isEmpty()) say(shellNote);
     TAppBarServices bar = DefaultAppBarServices(shell.get());
-    bar.messageBox = [](QWidget* parent, const QString& caption, const QString& text) {
-        systemDialogs().Message(parent, caption, text, TDialogs::Icon::Information);
+    bar.messageBox = [&dialogs](QWidget* parent, const QString& caption, const QString& text) {
+        dialogs.Message(parent, caption, text, TDialogs::Icon::Information);
     };
     auto tray = platform::createTrayIcon();
     auto url = platform::createUrlOpener();
@@ -114,19 +173,16 @@ int main(int argc, char** argv)
                            *tray,
                            *url,
                            *memory,
-                           systemDialogs(),
+                           dialogs,
                            QStringLiteral(WAVEDECK_PRODUCT_URL)};
 
     TfrmMain frmMain(services);
+    window = &frmMain;
     TApplication::setExceptionHandler([&frmMain](const QString& m) { frmMain.ShowException(m); });
-    QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &frmMain,
-                     &TfrmMain::BringToFront);
-    if (!instance->listen()) say(instance->errorString());
-    TTerminationSignals termination;
-    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &frmMain,
-                     &TfrmMain::close);
+    const auto unsetHandler = qScopeGuard([] { TApplication::setExceptionHandler({}); });
+    // A stop during the start-up (its boxes ended): the window's destruction runs the
+    // shut-down, which stores the exit values.
+    if (termination.requested()) return 0;
     frmMain.show();
-    const int rc = app.exec();
-    TApplication::setExceptionHandler({});
-    return rc;
+    return app.exec();
 }

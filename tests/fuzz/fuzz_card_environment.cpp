@@ -1,7 +1,8 @@
 // The WAVEDECK_* environment values: the input is split at NUL bytes into the values of
 // WAVEDECK_CARD, WAVEDECK_SIM_STATIONS, WAVEDECK_SIM_PORT and WAVEDECK_PORT_TRACE (a missing
 // part leaves the variable unset). Whatever they hold, the reading gives a usable environment
-// with a warning per value it refused, and the simulated card it describes can be tuned.
+// with a warning per value it refused (an empty station list is no refusal), and the simulated card
+// it describes can be tuned.
 #include "FuzzSupport.h"
 
 #include "fakes/FakeClock.h"
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         env.insert(QLatin1String(names[i]), QString::fromLocal8Bit(parts[i]));
 
     const platform::CardEnvironment card = platform::readCardEnvironment(env);
-    FUZZ_CHECK(!card.stations.isEmpty());
+    // No stations only when that was asked for: the variable set and blank.
+    const bool askedNone = given >= 2 && QString::fromLocal8Bit(parts[1]).trimmed().isEmpty();
+    FUZZ_CHECK(card.stations.isEmpty() == askedNone);
     for (const double s : card.stations)
         FUZZ_CHECK(std::isfinite(s) && s > 0 && s <= 1000);
     FUZZ_CHECK(card.warnings.size() <= given);
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTuner tuner(link);
     tuner.setPort(card.simPort);
     tuner.SetOn(true);
+    if (card.stations.isEmpty()) return 0;
     const double first = card.stations.first();
     if (first >= 88.0 && first <= 108.0) FUZZ_CHECK(tuner.TuneAndSense(first));
     return 0;

@@ -38,7 +38,9 @@ private slots:
         QTest::newRow("one") << "101.1" << true << QList<double>{101.1};
         QTest::newRow("several with blanks")
             << "88.3, 99.9 ,107" << true << QList<double>{88.3, 99.9, 107.0};
-        QTest::newRow("empty") << "" << false << QList<double>{};
+        QTest::newRow("empty: no stations") << "" << true << QList<double>{};
+        QTest::newRow("blanks: no stations") << "  " << true << QList<double>{};
+        QTest::newRow("only a comma") << "," << false << QList<double>{};
         QTest::newRow("word") << "88.3,abc" << false << QList<double>{};
         QTest::newRow("trailing comma") << "88.3," << false << QList<double>{};
         QTest::newRow("negative") << "-5" << false << QList<double>{};
@@ -85,6 +87,26 @@ private slots:
         for (const QString& w : env.warnings)
             QVERIFY2(!w.contains(QLatin1Char('\n')), qPrintable(w));
         QVERIFY(platform::defaultSimulatedStations().contains(101.1));
+    }
+
+    // Unset means the default band; set but empty means a band with no station on it, and is
+    // no mistake to warn about.
+    void stationsVariableUnsetOrEmpty_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QList<double>>("stations");
+        QTest::newRow("unset") << QStringList{} << platform::defaultSimulatedStations();
+        QTest::newRow("empty") << QStringList{"WAVEDECK_SIM_STATIONS="} << QList<double>{};
+        QTest::newRow("blank") << QStringList{"WAVEDECK_SIM_STATIONS= "} << QList<double>{};
+        QTest::newRow("one") << QStringList{"WAVEDECK_SIM_STATIONS=99.5"} << QList<double>{99.5};
+    }
+    void stationsVariableUnsetOrEmpty()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QList<double>, stations);
+        const auto env = platform::readCardEnvironment(envOf(environment));
+        QCOMPARE(env.stations, stations);
+        QVERIFY2(env.warnings.isEmpty(), qPrintable(env.warnings.join(QLatin1Char('\n'))));
     }
 
     // No helper is installed in these three (an empty helper path), so only direct access counts.

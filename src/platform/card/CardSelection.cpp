@@ -21,6 +21,8 @@ QList<double> defaultSimulatedStations()
 std::optional<QList<double>> parseStations(const QString& text)
 {
     QList<double> out;
+    // Set but empty is a deliberate answer: a band with nothing on it.
+    if (text.trimmed().isEmpty()) return out;
     const QStringList items = text.split(QLatin1Char(','));
     for (const QString& item : items) {
         double v = 0;
@@ -28,7 +30,6 @@ std::optional<QList<double>> parseStations(const QString& text)
             return std::nullopt;
         out << v;
     }
-    if (out.isEmpty()) return std::nullopt;
     return out;
 }
 

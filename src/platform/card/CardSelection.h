@@ -29,7 +29,8 @@ struct CardEnvironment {
 };
 
 QList<double> defaultSimulatedStations();
-// "88.3,101.1" -> stations; nullopt when any item is not a frequency in MHz.
+// "88.3,101.1" -> stations; "" (or blanks) -> none; nullopt when any item is not a frequency
+// in MHz.
 std::optional<QList<double>> parseStations(const QString& text);
 // "780" or "0x30C" -> port; nullopt for anything else or out of 16 bits.
 std::optional<quint16> parsePortNumber(const QString& text);

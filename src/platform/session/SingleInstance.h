@@ -14,6 +14,12 @@ namespace platform
 // main() calls acquire() before it builds anything. The first copy then calls listen() and
 // raises its window on activationRequested(); a second copy calls requestActivation() and ends,
 // having read no settings and touched nothing else.
+// The copy that holds the lock, as it noted itself there; pid 0 when it left no note (yet).
+struct RunningCopy {
+    qint64 pid = 0;
+    QString display;
+};
+
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -44,13 +50,26 @@ public:
     // Why the last acquire() or listen() fell short; empty when it did not.
     virtual QString errorString() const = 0;
 
+    // Second copy: the running copy, so that the user is told which one it is.
+    virtual RunningCopy runningCopy() const = 0;
+
+    // Where this copy shows its window (":1", "wayland-0"); noted by acquire() for later copies.
+    void setDisplayName(const QString& display) { m_display = display; }
+    QString displayName() const { return m_display; }
+
 signals:
     // A second copy asked to see the running one: restore the window if minimised and raise it.
     void activationRequested();
 
 protected:
     explicit SingleInstance(QObject* parent = nullptr);
+
+private:
+    QString m_display;
 };
+
+// The one line a second copy says: which copy runs, and whether it was brought to the front.
+QString secondCopyReport(const RunningCopy& copy, bool raised);
 
 // The per-user lock and local socket of this system.
 std::unique_ptr<SingleInstance> createSingleInstance();

@@ -117,6 +117,31 @@ QString lockName(const QString& exeFileName)
                : name;
 }
 
+// The lock holder's note of itself. A failure to write it costs only the name in a later
+// copy's line.
+void noteSelf(int fd, const QString& display)
+{
+    const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + display.toUtf8() + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, note.constData(), size_t(note.size()), 0);
+    }
+}
+
+RunningCopy readNote(int fd)
+{
+    char buffer[256];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    const QList<QByteArray> lines = QByteArray(buffer, n).split('\n');
+    RunningCopy copy;
+    bool ok = false;
+    copy.pid = lines.value(0).toLongLong(&ok);
+    if (!ok || copy.pid <= 0) return {};
+    // Only a whole note counts: one cut off by a write under way names no display.
+    if (lines.size() >= 3) copy.display = QString::fromUtf8(lines.at(1)).left(64);
+    return copy;
+}
+
 } // namespace
 
 SingleInstanceLocal::SingleInstanceLocal(int peerTimeoutMs, QObject* parent)
@@ -178,9 +203,11 @@ SingleInstance::Role SingleInstanceLocal::acquire(const QString& exeFileName)
     } while (rc != 0 && errno == EINTR);
     if (rc == 0) {
         m_lockFd = fd;
+        noteSelf(fd, displayName());
         return *m_role;
     }
     const int error = errno;
+    if (error == EWOULDBLOCK) m_running = readNote(fd);
     ::close(fd);
     if (error == EWOULDBLOCK) {
         m_role = Role::Second;

@@ -21,7 +21,8 @@ class SingleInstancePeer;
 //
 // The lock is a flock() on "<exe>.lock", held through an open descriptor until the process ends;
 // the kernel lets go of it when the process dies however it dies, so a killed copy never stops
-// the next start. The channel is a local socket "<exe>.socket", mode 0600. The running copy
+// the next start. The holder writes its pid and display into it ("1234\n:1\n"), which a second
+// copy reads to name it. The channel is a local socket "<exe>.socket", mode 0600. The running copy
 // serves it from the event loop: each connection may send the one request and nothing else,
 // within a time-out; at most kMaxPeers connections are kept, the oldest dropped for a new one.
 class SingleInstanceLocal final : public SingleInstance
@@ -41,6 +42,7 @@ public:
     bool listen() override;
     bool requestActivation(int timeoutMs) override;
     QString errorString() const override { return m_error; }
+    RunningCopy runningCopy() const override { return m_running; }
 
     // Where the lock and the socket are, once acquire() has found the directory.
     QString directory() const { return m_directory; }
@@ -68,6 +70,7 @@ private:
     QString m_lockPath;
     QString m_socketPath;
     QString m_error;
+    RunningCopy m_running;
     int m_listenFd = -1;
     QSocketNotifier* m_listener = nullptr; // child
     QList<QPointer<SingleInstancePeer>> m_peers;

@@ -159,6 +159,9 @@ private slots:
     void stallingPeerIsCutOff();
     void otherUserCannotReachChannel();
     void fakeAnswersAsTold();
+    void secondCopyNamesTheRunningOne();
+    void secondCopyReport_data();
+    void secondCopyReport();
 
 private:
     // A first copy in this process, listening.
@@ -251,6 +254,61 @@ void TestSingleInstance::rolesFollowTheLock()
     first.reset();
     SingleInstanceLocal next;
     QCOMPARE(next.acquire(kExe), Role::First);
+}
+
+void TestSingleInstance::secondCopyNamesTheRunningOne()
+{
+    // A longer note left by a copy that died: the next holder's replaces it whole.
+    const QString dir = SingleInstanceLocal::runtimeDirectory();
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner));
+    {
+        QFile old(dir + QLatin1Char('/') + kExe + QStringLiteral(".lock"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("99999999\n:1234567890-an-old-display\n");
+    }
+
+    SingleInstanceLocal first;
+    first.setDisplayName(QStringLiteral(":7"));
+    QCOMPARE(first.acquire(kExe), Role::First);
+    {
+        QFile lock(first.lockPath());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\n:7\n");
+    }
+
+    SingleInstanceLocal second;
+    QCOMPARE(second.acquire(kExe), Role::Second);
+    QCOMPARE(second.runningCopy().pid, qint64(QCoreApplication::applicationPid()));
+    QCOMPARE(second.runningCopy().display, QStringLiteral(":7"));
+}
+
+void TestSingleInstance::secondCopyReport_data()
+{
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("raised") << qint64(1234) << ":1" << true
+                            << "already running (pid 1234 on :1); brought it to the front";
+    QTest::newRow("no display") << qint64(1234) << "" << true
+                                << "already running (pid 1234); brought it to the front";
+    QTest::newRow("no note") << qint64(0) << ":1" << true
+                             << "already running; brought it to the front";
+    QTest::newRow("unreachable")
+        << qint64(99) << "wayland-0" << false
+        << "already running (pid 99 on wayland-0), but it did not answer; it could not be "
+           "brought to the front (end it, or wait for it to finish starting)";
+}
+
+void TestSingleInstance::secondCopyReport()
+{
+    QFETCH(qint64, pid);
+    QFETCH(QString, display);
+    QFETCH(bool, raised);
+    QFETCH(QString, line);
+    QCOMPARE(platform::secondCopyReport({pid, display}, raised), line);
 }
 
 void TestSingleInstance::directoryAndFilesArePrivate_data()

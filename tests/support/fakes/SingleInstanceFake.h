@@ -20,6 +20,8 @@ public:
     bool listen() override;
     bool requestActivation(int timeoutMs) override;
     QString errorString() const override { return m_error; }
+    RunningCopy runningCopy() const override { return m_running; }
+    void setRunningCopy(const RunningCopy& copy) { m_running = copy; }
 
     void setRole(Role role) { m_role = role; }
     // What listen() answers for a first copy, and the error it then reports.
@@ -42,6 +44,7 @@ private:
     bool m_listening = false;
     QString m_listenError;
     QString m_error;
+    RunningCopy m_running;
     QStringList m_acquired;
     QList<int> m_requests;
 };
