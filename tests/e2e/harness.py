@@ -280,7 +280,8 @@ class WaylandDesktop(Desktop):
 class Wavedeck:
     """One run of the program on a desktop, with its own settings and trace."""
 
-    def __init__(self, desktop, config=None, settings=None, env=None, program=PROGRAM):
+    def __init__(self, desktop, config=None, settings=None, env=None, program=PROGRAM, args=()):
+        """env: variables to set on top of the desktop's; None as a value unsets one."""
         self.desktop = desktop
         self.config = config or tempfile.mkdtemp(prefix="cfg-", dir=desktop.tmp)
         self.runtime = os.path.join(desktop.tmp, "runtime")
@@ -292,11 +293,15 @@ class Wavedeck:
                 json.dump(settings, f)
         self.env = dict(desktop.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
                         WAVEDECK_CARD="simulated", WAVEDECK_PORT_TRACE=self.trace)
-        self.env.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.stderr_path = os.path.join(desktop.tmp, f"stderr-{time.monotonic_ns()}.txt")
         self.stderr = open(self.stderr_path, "w")
         desktop.files.append(self.stderr)
-        self.proc = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([program, *args], env=self.env, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
         desktop.procs.append(self.proc)
         self.window = None
