@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace
 {
@@ -19,12 +20,12 @@ QLabel* label(QWidget* parent, int x, int y, const QString& text = QString())
     return l;
 }
 
-// A label whose right edge stays at x however long its text.
-void rightAlign(QLabel* l, int right, int y)
-{
-    l->adjustSize();
-    l->move(right - l->width(), y);
-}
+constexpr int kLeft = 68;
+// The right end of the rule above the two lines, the right edge of the box's text.
+constexpr int kRightEdge = 332;
+constexpr int kGap = 4;
+const QString kMemoryCaption = QStringLiteral("Physical memory available to Windows:");
+const QString kResourcesCaption = QStringLiteral("System resources:");
 
 } // namespace
 
@@ -61,10 +62,16 @@ TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(68, 132, 264, 2);
 
-    label(this, 68, 138, QStringLiteral("Physical memory available to Windows:"))->adjustSize();
+    m_memoryCaption = label(this, kLeft, 138);
+    m_memoryCaption->setObjectName(QStringLiteral("lblMemoryCaption"));
     m_memory = label(this, 0, 138);
-    label(this, 68, 156, QStringLiteral("System resources:"))->adjustSize();
+    m_memory->setObjectName(QStringLiteral("lblMemory"));
+    m_resourcesCaption = label(this, kLeft, 156);
+    m_resourcesCaption->setObjectName(QStringLiteral("lblResourcesCaption"));
     m_resources = label(this, 0, 156);
+    m_resources->setObjectName(QStringLiteral("lblResources"));
+    setMemoryKB(0);
+    setFreeResources(100);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(256, 188, 75, 23);
@@ -97,12 +104,31 @@ void TEPAboutDialog::setSerial(const QString& text)
 void TEPAboutDialog::setMemoryKB(quint64 kb)
 {
     m_memory->setText(MemoryKBText(kb));
-    rightAlign(m_memory, 272, 138);
+    layOutFigureLine(m_memoryCaption, kMemoryCaption, m_memory, 272);
 }
 void TEPAboutDialog::setFreeResources(int percent)
 {
     m_resources->setText(QStringLiteral("%1% Free").arg(percent));
-    rightAlign(m_resources, 276, 156);
+    layOutFigureLine(m_resourcesCaption, kResourcesCaption, m_resources, 276);
+}
+
+void TEPAboutDialog::layOutFigureLine(QLabel* caption, const QString& captionText, QLabel* figure,
+                                      int right)
+{
+    // The figure is what the line is for: it stays whole. When it would meet its caption it
+    // moves right, up to the end of the rule above it, and only a figure too wide
+    // even for that makes the caption give way, elided, its whole text in the tool tip.
+    const QFontMetrics fm(caption->font());
+    figure->adjustSize();
+    const int wanted = kLeft + fm.horizontalAdvance(captionText) + kGap + figure->width();
+    const int figureRight = std::min(std::max(right, wanted), kRightEdge);
+    figure->move(figureRight - figure->width(), figure->y());
+
+    const QString shown =
+        fm.elidedText(captionText, Qt::ElideRight, std::max(0, figure->x() - kGap - kLeft));
+    caption->setText(shown);
+    caption->setToolTip(shown == captionText ? QString() : captionText);
+    caption->resize(fm.horizontalAdvance(shown), caption->sizeHint().height());
 }
 
 QString TEPAboutDialog::Product() const

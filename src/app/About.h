@@ -36,11 +36,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lays a caption at the left margin out with its figure right-aligned at right.
+    static void layOutFigureLine(QLabel* caption, const QString& captionText, QLabel* figure,
+                                 int right);
+
     QLabel* m_icon;
     QLabel* m_product;
     QLabel* m_notice;
     QLabel* m_description;
     QLabel* m_serial;
+    QLabel* m_memoryCaption;
     QLabel* m_memory;
+    QLabel* m_resourcesCaption;
     QLabel* m_resources;
 };

@@ -34,7 +34,7 @@ void TApplication::showException(const QString& message)
     }
     QString text = message;
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
-    QMessageBox::critical(nullptr, applicationDisplayName(), text);
+    QMessageBox::critical(nullptr, QStringLiteral("WAVEDECK"), text);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

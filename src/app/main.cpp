@@ -93,8 +93,8 @@ int main(int argc, char** argv)
 
     // Takes Qt's own options out of the arguments.
     TApplication app(argc, argv);
+    // No display name: on X11 Qt would append it to every dialog's title.
     TApplication::setApplicationName(QStringLiteral("wavedeck"));
-    TApplication::setApplicationDisplayName(QStringLiteral("WAVEDECK"));
     TApplication::setApplicationVersion(QStringLiteral(WAVEDECK_VERSION));
     TApplication::setDesktopFileName(QStringLiteral("wavedeck"));
 
