@@ -26,10 +26,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The panel's pixel layout is drawn for Liberation Sans metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(WD_DEB_DEPENDS)
+if(TARGET wd_platform_shell_x11)
+    # The X11 shell uses Qt's private API (Qt6::GuiPrivate), which holds only for the exact Qt
+    # release it was built against; Debian's Qt names that release as qt6-base-abi.
+    list(APPEND WD_DEB_DEPENDS "qt6-base-abi (= ${Qt6_VERSION})")
+endif()
 if(TARGET wavedeck-port)
     # postinst gives the port helper its capability with setcap.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS libcap2-bin)
+    list(APPEND WD_DEB_DEPENDS libcap2-bin)
 endif()
+list(JOIN WD_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/data/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -362,9 +362,11 @@ class Wavedeck:
                 out.append(i)
         return out
 
-    def menu(self, *keys, at=None):
+    def menu(self, *keys, at=None, ends=False):
         """Opens the pop-up menu with a right click on the panel (window-relative point `at`,
-        an empty spot of it by default) and types keys into it."""
+        an empty spot of it by default) and types keys into it. With `ends`, the last key ends
+        the program, and the display may be gone with it (scripts/start stops its own): xdotool
+        failing on that key is no fault."""
         x, y, width, height = self.geometry()
         px, py = at or (654, height - 25)
         self.desktop.xdotool("mousemove", x + px, y + py)
@@ -373,8 +375,9 @@ class Wavedeck:
         # The menu grabs the keyboard once the toolkit has seen it mapped; until then keys go to
         # whichever window has the focus, and nothing outside shows the grab. A short pause.
         time.sleep(0.2)
-        for k in keys:
-            self.desktop.xdotool("key", k)
+        for i, k in enumerate(keys):
+            last = i == len(keys) - 1
+            self.desktop.run(["xdotool", "key", k], check=not (ends and last))
 
     def geometry(self):
         """(x, y, width, height) of the window as the X server sees it."""

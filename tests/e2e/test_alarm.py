@@ -63,10 +63,15 @@ class AlarmTest(unittest.TestCase):
         w = Wavedeck(self.desktop, settings=settings, env=env)
         w.wait_window()
         start_up = w.trace_lines()
-        # The first pass over the edge stores the dock state; after it the store stays as is.
-        stored_before = wait_for(lambda: "Dock" in w.settings() and w.settings(),
-                                 what="the stored dock state")
-        self.assertEqual({k: stored_before[k] for k in settings}, settings)
+        # The first pass over the edge stores the dock state, one value after the other ("Dock",
+        # "X", then "Y"); after its last the store stays as is.
+        floating = {"Dock": "Float", "X": 10, "Y": 10}
+
+        def first_pass_stored():
+            s = w.settings()
+            return all(s.get(k) == v for k, v in floating.items()) and s
+        stored_before = wait_for(first_pass_stored, what="the stored dock state")
+        self.assertEqual(stored_before, dict(settings, **floating))
         self.assertEqual(latched_words(start_up), [word_of(101.1)])
 
         alarm = word_of(95.8)

@@ -66,6 +66,11 @@ class DebTest(unittest.TestCase):
                                 depends)
         if WITH_PORT_HELPER:
             self.assertIn("libcap2-bin", depends)
+        # The X11 shell uses Qt's private API: the package holds only with the very Qt release
+        # it was built against, which Debian's libqt6core6 names as its qt6-base-abi.
+        abi = run(["dpkg-query", "-W", "-f", "${Provides}", "libqt6core6"]).strip()
+        self.assertRegex(abi, r"^qt6-base-abi \(= \d+\.\d+\.\d+\)$")
+        self.assertIn(abi, depends)
 
     def test_contents(self):
         listing = run(["dpkg-deb", "-c", self.deb]).splitlines()
@@ -104,6 +109,14 @@ class DebTest(unittest.TestCase):
         # Without the helper the step has nothing to do and still succeeds.
         r = in_namespace(f"{postinst} configure")
         self.assertEqual((r.returncode, r.stderr), (0, ""))
+        # Where setcap fails (here a read-only file system) the install still succeeds, and the
+        # step says what to run once the cause is mended.
+        r = in_namespace(f"mkdir -p /usr/libexec/wavedeck && cp /bin/true /usr/{PORT_HELPER} && "
+                         f"mount -o remount,ro /usr/libexec && {postinst} configure && "
+                         f"getcap /usr/{PORT_HELPER}")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertNotIn("cap_sys_rawio", r.stdout)
+        self.assertIn(f"\n  setcap cap_sys_rawio+ep /usr/{PORT_HELPER}\n", r.stderr)
 
     def test_unpacked_program_runs(self):
         root = os.path.join(self.tmp, "root")
