@@ -55,18 +55,8 @@ class TestSettings : public QObject
     QString filePath() const { return m_dir.path() + QStringLiteral("/ZYN/WAVEDECK.json"); }
 
 private slots:
-    // Everything of the last test goes, links as links: a folder behind one stays untouched.
-    void init()
-    {
-        const auto entries = QDir(m_dir.path())
-                                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                QDir::Hidden | QDir::System);
-        for (const QFileInfo& e : entries)
-            if (e.isSymLink() || !e.isDir())
-                QFile::remove(e.filePath());
-            else
-                QDir(e.filePath()).removeRecursively();
-    }
+    // Nothing of the last test is left.
+    void init() { emptyFolder(m_dir.path()); }
 
     void keyMapsToTheConfigFile()
     {

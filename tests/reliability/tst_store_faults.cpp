@@ -84,18 +84,8 @@ class TestStoreFaults : public QObject
 {
     Q_OBJECT
 private slots:
-    // Everything of the last test goes, links as links.
-    void init()
-    {
-        const auto entries = QDir(m_dir.path())
-                                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                QDir::Hidden | QDir::System);
-        for (const QFileInfo& e : entries)
-            if (e.isSymLink() || !e.isDir())
-                QFile::remove(e.filePath());
-            else
-                QDir(e.filePath()).removeRecursively();
-    }
+    // Nothing of the last test is left.
+    void init() { emptyFolder(m_dir.path()); }
 
     // JSON numbers of any size: only exact 32-bit integers are values, the rest read as missing.
     // Converting a double beyond 64 bits to an integer is undefined; the sanitizer build shows it.

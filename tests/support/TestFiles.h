@@ -15,3 +15,15 @@ inline void writeFile(const QString& path, const QByteArray& data)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(data), data.size());
 }
+
+// Empties a folder between tests. Links go as links: a folder behind one stays untouched.
+inline void emptyFolder(const QString& path)
+{
+    const auto entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                  QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries)
+        if (e.isSymLink() || !e.isDir())
+            QFile::remove(e.filePath());
+        else
+            QDir(e.filePath()).removeRecursively();
+}
