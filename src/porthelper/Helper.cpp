@@ -111,6 +111,7 @@ void takePort(Machine& m, std::uint16_t port, Reply& hello)
     const std::string owner = claimedBy(ioports, port, port + kCardRange - 1);
     if (!owner.empty()) {
         hello.result = std::uint8_t(Result::PortClaimed);
+        hello.claimHidden = addressesHidden(ioports) ? 1 : 0;
         std::snprintf(hello.detail, sizeof hello.detail, "%s", owner.c_str());
         return;
     }

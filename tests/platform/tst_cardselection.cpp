@@ -142,20 +142,39 @@ private slots:
         QVERIFY(choice.error.contains(QLatin1String("sudo cmake --install build")));
     }
 
+    void portModeRefusesAClaimedPort_data()
+    {
+        QTest::addColumn<QString>("ioports");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("notSaid");
+        QTest::newRow("seen at the card's port")
+            << "030c-030d : radio-rtrack2\n"
+            << QStringList{"port 0x30C is claimed by the driver \"radio-rtrack2\"",
+                           "Unload that driver"}
+            << "not installed";
+        // A user reads every address as zero: the driver may sit at either jumper address.
+        QTest::newRow("named, its ports hidden")
+            << "0000-0000 : PCI Bus 0000:00\n  0000-0000 : radio-rtrack2\n"
+            << QStringList{"a radio driver of the card family, \"radio-rtrack2\", is loaded",
+                           "hides its ports from this user",
+                           "sudo grep radio-rtrack2 /proc/ioports"}
+            << "jumper";
+    }
     void portModeRefusesAClaimedPort()
     {
+        QFETCH(QString, ioports);
+        QFETCH(QStringList, said);
+        QFETCH(QString, notSaid);
         RecordingPrimitive prim;
         platform::FakeClock clock;
         platform::CardEnvironment env;
         env.mode = platform::CardMode::Port;
-        const auto choice =
-            platform::selectCard(env, clock, prim, QStringLiteral("030c-030d : radio-rtrack2\n"),
-                                 QStringLiteral("/nonexistent/wavedeck-port"));
+        const auto choice = platform::selectCard(env, clock, prim, ioports,
+                                                 QStringLiteral("/nonexistent/wavedeck-port"));
         QVERIFY(!choice.link);
-        QVERIFY(choice.error.contains(
-            QLatin1String("port 0x30C is claimed by the driver \"radio-rtrack2\"")));
-        QVERIFY(choice.error.contains(QLatin1String("Unload that driver")));
-        QVERIFY2(!choice.error.contains(QLatin1String("not installed")), qPrintable(choice.error));
+        for (const QString& s : said)
+            QVERIFY2(choice.error.contains(s), qPrintable(choice.error));
+        QVERIFY2(!choice.error.contains(notSaid), qPrintable(choice.error));
         QVERIFY(prim.calls.isEmpty());
     }
 
@@ -208,24 +227,27 @@ private slots:
         QTest::addColumn<QString>("ioports");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("owner");
+        // Every range the text lists reads 0000-0000: what a reader without CAP_SYS_ADMIN gets.
+        QTest::addColumn<bool>("hidden");
         const QString pc = QStringLiteral("0000-0cf7 : PCI Bus 0000:00\n"
                                           "  0060-0060 : keyboard\n"
                                           "  03f8-03ff : serial\n");
-        QTest::newRow("free") << pc << 0x30C << "";
-        QTest::newRow("exact") << pc + "  030c-030d : radio-aimslab\n" << 0x30C << "radio-aimslab";
+        QTest::newRow("free") << pc << 0x30C << "" << false;
+        QTest::newRow("exact") << pc + "  030c-030d : radio-aimslab\n"
+                               << 0x30C << "radio-aimslab" << false;
         QTest::newRow("the other address is free") << pc + "  030c-030d : radio-aimslab\n"
-                                                   << 0x20C << "";
-        QTest::newRow("upper port only") << pc + "  030d-030d : x\n" << 0x30C << "x";
-        QTest::newRow("wide range") << pc + "  0300-031f : ne2000\n" << 0x30C << "ne2000";
-        QTest::newRow("adjacent") << pc + "  030e-030f : y\n" << 0x30C << "";
+                                                   << 0x20C << "" << false;
+        QTest::newRow("upper port only") << pc + "  030d-030d : x\n" << 0x30C << "x" << false;
+        QTest::newRow("wide range") << pc + "  0300-031f : ne2000\n" << 0x30C << "ne2000" << false;
+        QTest::newRow("adjacent") << pc + "  030e-030f : y\n" << 0x30C << "" << false;
         // What a reader without CAP_SYS_ADMIN gets: names, every address 0000-0000.
         QTest::newRow("hidden, radio driver")
             << "0000-0000 : PCI Bus 0000:00\n  0000-0000 : dma1\n  0000-0000 : radio-rtrack2\n"
-            << 0x20C << "radio-rtrack2";
+            << 0x20C << "radio-rtrack2" << true;
         QTest::newRow("hidden, none")
             << "0000-0000 : PCI Bus 0000:00\n  0000-0000 : dma1\n  0000-0000 : serial\n"
-            << 0x30C << "";
-        QTest::newRow("unreadable") << "" << 0x30C << "";
+            << 0x30C << "" << true;
+        QTest::newRow("unreadable") << "" << 0x30C << "" << false;
     }
     void claims()
     {
@@ -234,6 +256,8 @@ private slots:
         QFETCH(QString, owner);
         QCOMPARE(platform::HardwarePortBus::claimedBy(ioports, quint16(port), quint16(port + 1)),
                  owner);
+        QFETCH(bool, hidden);
+        QCOMPARE(platform::HardwarePortBus::addressesHidden(ioports), hidden);
     }
 
     void claimedRangeIsRefused()

@@ -103,6 +103,16 @@ private slots:
                                  << facts()
                                  << "port 0x30C is claimed by the driver \"radio-rtrack2\""
                                  << "Unload that driver";
+        // A user's /proc/ioports names the driver but hides where it sits: no advice about the
+        // jumper, which cannot help when the driver may sit at either address.
+        Start hidden = refused(Result::PortClaimed, 0, true, "radio-aimslab");
+        hidden.claimHidden = true;
+        QTest::newRow("claimed, addresses hidden")
+            << hidden << facts()
+            << "a radio driver of the card family, \"radio-aimslab\", is loaded, and the kernel "
+               "hides its ports from this user (/proc/ioports shows them to root only), so it "
+               "may hold port 0x30C"
+            << "sudo grep radio-aimslab /proc/ioports shows which ports it holds.";
         QTest::newRow("no ioperm in the kernel") << refused(Result::IopermFailed, ENOSYS, true)
                                                  << facts(true) << "this kernel has no ioperm"
                                                  << "kernel with I/O port access";

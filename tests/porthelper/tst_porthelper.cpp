@@ -186,8 +186,8 @@ private slots:
             << bytesOf(good) + QByteArray(4080, '\x07') << int(Result::BadSize);
         QTest::newRow("bad magic")
             << with([](Request& r) { r.magic ^= 1; }) << int(Result::BadMagic);
-        QTest::newRow("other version")
-            << with([](Request& r) { r.version = 2; }) << int(Result::BadVersion);
+        QTest::newRow("other version") << with([](Request& r) { r.version = wdport::kVersion + 1; })
+                                       << int(Result::BadVersion);
         QTest::newRow("op 0") << with([](Request& r) { r.op = 0; }) << int(Result::BadOp);
         QTest::newRow("op 7") << with([](Request& r) { r.op = 7; }) << int(Result::BadOp);
         QTest::newRow("op 255") << with([](Request& r) { r.op = 255; }) << int(Result::BadOp);

@@ -106,7 +106,8 @@ void openRealCard(CardChoice& choice, Clock& clock, PortPrimitive& primitive,
     const QString owner = HardwarePortBus::claimedBy(
         ioportsText, port, quint16(port + HardwarePortBus::kCardRange - 1));
     if (!owner.isEmpty()) {
-        const HelperExplanation e = explainClaim(port, owner);
+        const HelperExplanation e =
+            explainClaim(port, owner, HardwarePortBus::addressesHidden(ioportsText));
         why = e.reason;
         fix = e.fix;
         return;

@@ -28,6 +28,11 @@ QString HardwarePortBus::claimedBy(const QString& ioportsText, quint16 first, qu
     return QString::fromStdString(wdport::claimedBy(ioportsText.toStdString(), first, last));
 }
 
+bool HardwarePortBus::addressesHidden(const QString& ioportsText)
+{
+    return wdport::addressesHidden(ioportsText.toStdString());
+}
+
 std::unique_ptr<HardwarePortBus> HardwarePortBus::open(PortPrimitive& primitive, Clock& clock,
                                                        quint16 port, const QString& ioportsText,
                                                        QString* why)
@@ -36,8 +41,12 @@ std::unique_ptr<HardwarePortBus> HardwarePortBus::open(PortPrimitive& primitive,
     const QString owner = claimedBy(ioportsText, port, quint16(port + kCardRange - 1));
     if (!owner.isEmpty()) {
         if (why)
-            *why = QStringLiteral("port %1 is claimed by the driver \"%2\"")
-                       .arg(portText(port), owner);
+            *why = addressesHidden(ioportsText)
+                       ? QStringLiteral("a radio driver of the card family, \"%1\", is loaded "
+                                        "(its ports are hidden from this user)")
+                             .arg(owner)
+                       : QStringLiteral("port %1 is claimed by the driver \"%2\"")
+                             .arg(portText(port), owner);
         return nullptr;
     }
     const int err = primitive.ioperm(port, kCardRange, true);

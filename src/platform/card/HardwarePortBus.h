@@ -32,6 +32,8 @@ public:
     // The driver name that claims any of [first, last] in /proc/ioports text, or empty. Where
     // the kernel hid the addresses from this reader, a loaded ISA radio driver counts as a claim.
     static QString claimedBy(const QString& ioportsText, quint16 first, quint16 last);
+    // True when the text hides every address from its reader (not root).
+    static bool addressesHidden(const QString& ioportsText);
 
 private:
     HardwarePortBus(PortPrimitive& primitive, Clock& clock, QString ioportsText);

@@ -109,8 +109,18 @@ HelperFacts probeHelperFacts(const QString& path)
     return f;
 }
 
-HelperExplanation explainClaim(quint16 port, const QString& driver)
+HelperExplanation explainClaim(quint16 port, const QString& driver, bool hidden)
 {
+    // Only root sees where a driver sits; everyone else would be sent after the wrong port.
+    if (hidden)
+        return {QStringLiteral("a radio driver of the card family, \"%1\", is loaded, and the "
+                               "kernel hides its ports from this user (/proc/ioports shows them "
+                               "to root only), so it may hold port %2")
+                    .arg(driver, portText(port)),
+                QStringLiteral("Unload its module if it drives this card (lsmod lists it; sudo "
+                               "modprobe -r followed by the module); sudo grep %1 /proc/ioports "
+                               "shows which ports it holds.")
+                    .arg(driver)};
     return {QStringLiteral("port %1 is claimed by the driver \"%2\" (/proc/ioports)")
                 .arg(portText(port), driver),
             QStringLiteral("Unload that driver (see lsmod; sudo modprobe -r followed by its "
@@ -157,7 +167,7 @@ HelperExplanation explainHelperFailure(const HelperProcess::Start& start, const 
     }
     switch (start.result) {
     case wdport::Result::PortClaimed:
-        return explainClaim(port, start.detail);
+        return explainClaim(port, start.detail, start.claimHidden);
     case wdport::Result::IoportsUnreadable:
         return {QStringLiteral("the port helper cannot read /proc/ioports to check that no "
                                "driver claims port %1 (%2)")

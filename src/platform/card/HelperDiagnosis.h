@@ -39,6 +39,8 @@ struct HelperExplanation {
 };
 HelperExplanation explainHelperFailure(const HelperProcess::Start& start, const HelperFacts& facts,
                                        quint16 port);
-HelperExplanation explainClaim(quint16 port, const QString& driver);
+// A driver that claims port; hidden when the reader could not see the addresses in
+// /proc/ioports, so that only the driver's name tells that it may hold the card's port.
+HelperExplanation explainClaim(quint16 port, const QString& driver, bool hidden);
 
 } // namespace platform

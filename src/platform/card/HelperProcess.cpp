@@ -88,6 +88,7 @@ std::unique_ptr<HelperProcess> HelperProcess::start(const QString& path, quint16
     s.result = wdport::Result(hello.result);
     s.error = hello.error;
     s.rawio = hello.rawio != 0;
+    s.claimHidden = hello.claimHidden != 0;
     s.detail =
         QString::fromLocal8Bit(hello.detail, int(strnlen(hello.detail, sizeof hello.detail)));
     if (s.result != wdport::Result::Ready) {

@@ -28,9 +28,10 @@ public:
         Outcome outcome = Outcome::NoHello;
         wdport::Result result = wdport::Result::Ready;
         int error = 0;
-        bool rawio = false;  // the helper held CAP_SYS_RAWIO when it started
-        QString detail;      // the driver that claims the port
-        int exitStatus = -1; // a waitpid() status, -1 when unknown
+        bool rawio = false;       // the helper held CAP_SYS_RAWIO when it started
+        QString detail;           // the driver that claims the port
+        bool claimHidden = false; // the claim is known by the driver's name, not its ports
+        int exitStatus = -1;      // a waitpid() status, -1 when unknown
     };
 
     static constexpr int kHelloTimeoutMs = 5000;

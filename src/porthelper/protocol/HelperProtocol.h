@@ -15,7 +15,7 @@ namespace wdport
 {
 
 inline constexpr std::uint32_t kMagic = 0x54504457; // "WDPT" in memory order on x86
-inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::uint16_t kVersion = 2;
 
 // The card decodes two ports at its jumper address; the helper is granted exactly those.
 inline constexpr unsigned kCardRange = 2;
@@ -86,9 +86,10 @@ struct Reply {
     std::uint32_t serial;
     std::uint16_t port; // the port the helper holds
     std::uint16_t stepCount;
-    std::int32_t error; // hello: errno of the failed start-up step, else 0
-    std::uint8_t rawio; // hello: 1 when the helper held CAP_SYS_RAWIO on start
-    std::uint8_t reserved[3];
+    std::int32_t error;       // hello: errno of the failed start-up step, else 0
+    std::uint8_t rawio;       // hello: 1 when the helper held CAP_SYS_RAWIO on start
+    std::uint8_t claimHidden; // hello, PortClaimed: 1 when the addresses were hidden from it
+    std::uint8_t reserved[2];
     char detail[48]; // hello: the claiming driver, NUL-terminated
     Step steps[kMaxSteps];
 };

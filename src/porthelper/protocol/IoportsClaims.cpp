@@ -66,26 +66,43 @@ bool isRadioDriver(const std::string& name)
                        [&](std::string_view w) { return lower.find(w) != std::string::npos; });
 }
 
-} // namespace
-
-std::string claimedBy(std::string_view ioports, unsigned first, unsigned last)
+std::vector<Entry> entriesOf(std::string_view ioports)
 {
     std::vector<Entry> entries;
-    bool hidden = true;
     while (!ioports.empty()) {
         const auto nl = ioports.find('\n');
         const std::string_view line = ioports.substr(0, nl);
         ioports.remove_prefix(nl == std::string_view::npos ? ioports.size() : nl + 1);
         Entry e;
         if (!parseLine(line, e) || e.name.rfind("PCI Bus", 0) == 0) continue;
-        if (e.first != 0 || e.last != 0) hidden = false;
         entries.push_back(std::move(e));
     }
+    return entries;
+}
+
+bool hiddenIn(const std::vector<Entry>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const Entry& e) { return e.first == 0 && e.last == 0; });
+}
+
+} // namespace
+
+std::string claimedBy(std::string_view ioports, unsigned first, unsigned last)
+{
+    const std::vector<Entry> entries = entriesOf(ioports);
+    const bool hidden = hiddenIn(entries);
     for (const Entry& e : entries) {
         const bool claims = hidden ? isRadioDriver(e.name) : (e.first <= last && e.last >= first);
         if (claims) return e.name.empty() ? std::string("(unnamed)") : e.name;
     }
     return {};
+}
+
+bool addressesHidden(std::string_view ioports)
+{
+    const std::vector<Entry> entries = entriesOf(ioports);
+    return !entries.empty() && hiddenIn(entries);
 }
 
 } // namespace wdport

@@ -14,4 +14,8 @@ namespace wdport
 // radio family (those can sit at this card's addresses) counts as a claim wherever it sits.
 std::string claimedBy(std::string_view ioports, unsigned first, unsigned last);
 
+// True when the text shows every range as 0000-0000: its reader may not see the addresses, and a
+// claim found in it is known by the driver's name alone.
+bool addressesHidden(std::string_view ioports);
+
 } // namespace wdport
