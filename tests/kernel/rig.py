@@ -26,7 +26,12 @@ CARD_PORTS = (0x30C, 0x20C)
 # Every boot mounts the host's /usr and the output folder.
 BASE_MODULES = ("9p", "9pnet_virtio", "virtio_pci")
 
+# The guest's init says this first; a boot that has not said it soon has hung in the firmware.
+INIT_SIGN = "rig: guest init reached"
+KVM_SIGN_WITHIN = 30
+
 INIT = r"""#!/bin/busybox sh
+echo "rig: guest init reached"
 /bin/busybox --install -s /bin
 export PATH=/bin:/usr/bin:/usr/sbin
 mount -t proc proc /proc
@@ -261,28 +266,38 @@ class Rig:
                                      check=True).stdout
             subprocess.run(["cpio", "--quiet", "-o", "-H", "newc", "-R", "0:0"], cwd=tree,
                            input=listing, stdout=f, check=True)
-        accel, accel_said = choose_accelerator()
         ports, devices = {}, []
         for i, port in enumerate(sorted(readback)):
             ports[port] = os.path.join(work, f"port-{port:03x}.bin")
             devices += ["-chardev", f"file,id=card{i},path={ports[port]}",
                         "-device", f"isa-debugcon,iobase={port:#x},chardev=card{i},"
                                    f"readback={readback[port]:#x}"]
-        argv = [self.qemu, *accel, "-smp", "2", "-m", "1024", "-nographic", "-nodefaults",
+        argv = ["-smp", "2", "-m", "1024", "-nographic", "-nodefaults",
                 "-serial", "mon:stdio", "-no-reboot",
                 "-kernel", os.path.join(self.root, "vmlinux"), "-initrd", initrd,
                 "-append", "console=ttyS0 quiet panic=-1 rdinit=/init",
                 "-virtfs", "local,path=/usr,mount_tag=usr,security_model=none,readonly=on",
                 "-virtfs", f"local,path={out},mount_tag=out,security_model=none",
                 *devices]
+        accel, accel_said = choose_accelerator()
+        serial_path = os.path.join(work, "serial.log")
         began = time.monotonic()
-        try:
-            r = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True,
-                               timeout=timeout)
-            serial = r.stdout.decode(errors="replace") + r.stderr.decode(errors="replace")
-        except subprocess.TimeoutExpired as e:
-            serial = (e.stdout or b"").decode(errors="replace") + "\nrig: the guest did not " \
-                f"power off within {timeout} s"
+        ended = self._run(accel + argv, serial_path, timeout,
+                          KVM_SIGN_WITHIN if accel_said == "kvm" else None)
+        if ended == "no sign":
+            # A KVM that never reaches the guest's init (a nested one the test did not know):
+            # the same boot under TCG.
+            accel = ["-accel", "tcg,thread=multi", "-cpu", "max"]
+            accel_said = f"tcg (KVM did not reach the guest's init in {KVM_SIGN_WITHIN} s)"
+            for p in ports.values():
+                if os.path.exists(p):
+                    os.remove(p)
+            began = time.monotonic()
+            ended = self._run(accel + argv, serial_path, timeout, None)
+        with open(serial_path, errors="replace") as f:
+            serial = f.read()
+        if ended == "timeout":
+            serial += f"\nrig: the guest did not power off within {timeout} s"
         seconds = time.monotonic() - began
         status_text = None
         if os.path.exists(os.path.join(out, "status")):
@@ -290,6 +305,30 @@ class Rig:
                 status_text = f.read().strip()
         status = int(status_text) if status_text and status_text.isdigit() else None
         return Boot(status, out, serial, accel_said, seconds, ports)
+
+    def _run(self, argv, serial_path, timeout, sign_within):
+        """Runs QEMU with its console into serial_path: "ended", "timeout", or "no sign" when
+        sign_within seconds passed without the guest's init saying it started."""
+        began = time.monotonic()
+        with open(serial_path, "wb") as log:
+            p = subprocess.Popen([self.qemu, *argv], stdin=subprocess.DEVNULL, stdout=log,
+                                 stderr=subprocess.STDOUT)
+            try:
+                while p.poll() is None:
+                    waited = time.monotonic() - began
+                    if sign_within is not None and waited > sign_within:
+                        with open(serial_path, "rb") as f:
+                            if INIT_SIGN.encode() not in f.read():
+                                return "no sign"
+                        sign_within = None
+                    if waited > timeout:
+                        return "timeout"
+                    time.sleep(0.1)
+                return "ended"
+            finally:
+                if p.poll() is None:
+                    p.kill()
+                p.wait()
 
     def _populate(self, tree, script, files, modules):
         for d in ("bin", "dev", "proc", "sys", "tmp", "usr", "out", "test", "modules", "etc",
