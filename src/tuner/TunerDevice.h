@@ -42,4 +42,32 @@ public:
     // The device's address, where it has one (0 otherwise). Setting it sends nothing.
     virtual quint16 port() const = 0;
     virtual void setPort(quint16 port) = 0;
+
+    // Where the device really is: a device may round or clamp what it was asked for. The card
+    // plays exactly what it was sent.
+    virtual double shownFrequency() const { return frequency(); }
+    // Whether the last tuning found a station. The card senses one by its stereo pilot.
+    virtual bool Sensed() const { return Stereo(); }
+
+    // How a seek by the device itself ended.
+    enum class TSeekEnd { Found, NoStation, DidNotMove, Failed };
+    // Starts the device's own search for the next station up or down; SeekEnded follows, once.
+    // False (and nothing follows) where the device cannot seek now.
+    virtual bool StartSeek(bool up)
+    {
+        Q_UNUSED(up);
+        return false;
+    }
+    virtual bool Seeking() const { return false; }
+    // Stops caring for a seek under way: it ends where the device stops, and SeekEnded does
+    // not follow.
+    virtual void CancelSeek() {}
+
+signals:
+    void SeekEnded(TTunerDevice::TSeekEnd end);
+    // The device went away or came back; On() and the frequency may have changed.
+    void Lost(const QString& why);
+    void Returned(const QString& what);
+    // Something the user should read once, e.g. that a control is missing.
+    void Notice(const QString& text);
 };

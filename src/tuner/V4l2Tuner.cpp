@@ -1,0 +1,461 @@
+#include "tuner/V4l2Tuner.h"
+
+#include "platform/core/Clock.h"
+#include "platform/v4l2/V4l2Device.h"
+#include "platform/v4l2/V4l2Nodes.h"
+#include "tuner/Frequency.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <linux/videodev2.h>
+#include <thread>
+
+namespace
+{
+
+// A station is there when the driver's signal (0..65535) reaches a quarter of full scale.
+// Drivers that only know on or off report 0 or 65535, which this reads alike.
+constexpr int kStationSignal = 0x4000;
+
+QString errorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QString latin(const __u8* text, size_t size)
+{
+    return QString::fromLatin1(reinterpret_cast<const char*>(text),
+                               int(strnlen(reinterpret_cast<const char*>(text), size)));
+}
+
+bool gone(int err)
+{
+    return err == ENODEV || err == ENXIO;
+}
+
+void say(const QString& text)
+{
+    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+}
+
+void runDetached(std::function<void()> job)
+{
+    std::thread(std::move(job)).detach();
+}
+
+} // namespace
+
+struct TV4l2Tuner::SeekJob {
+    std::unique_ptr<platform::V4l2Device> device;
+    v4l2_hw_freq_seek seek{};
+    int err = 0;
+    quint32 before = 0;
+    quint32 after = 0;
+};
+
+TV4l2Tuner::TV4l2Tuner(platform::V4l2Nodes& nodes, platform::Clock& clock, Background background)
+    : m_nodes(nodes), m_clock(clock),
+      m_background(background ? std::move(background) : Background(runDetached))
+{
+    m_reopen.setParent(this);
+    m_reopen.setInterval(kReopenMs);
+    connect(&m_reopen, &QTimer::timeout, this, &TV4l2Tuner::lookForDevice);
+}
+
+TV4l2Tuner::~TV4l2Tuner() = default;
+
+TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock& clock,
+                                     const QString& path, Background background)
+{
+    TOpened out;
+    const QStringList candidates = path.isEmpty() ? nodes.radioNodes() : QStringList{path};
+    out.anyNode = !candidates.isEmpty();
+    if (candidates.isEmpty()) {
+        out.why = QStringLiteral("no V4L2 radio device (/dev/radio*) is present");
+        out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+        return out;
+    }
+    QStringList problems;
+    for (const QString& node : candidates) {
+        int err = 0;
+        auto device = nodes.open(node, &err);
+        if (!device) {
+            if (err == EACCES || err == EPERM) {
+                const QString group = nodes.groupOf(node);
+                problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
+                out.fix = group.isEmpty()
+                              ? QStringLiteral("Ask for read and write access to %1.").arg(node)
+                              : QStringLiteral("It belongs to the group %1: sudo adduser $USER %1, "
+                                               "then log in again.")
+                                    .arg(group);
+            } else if (err == EBUSY) {
+                problems << QStringLiteral("%1 is in use by another program").arg(node);
+                out.fix = QStringLiteral("Close the other radio program (fuser -v %1 names it).")
+                              .arg(node);
+            } else if (err == ENOENT) {
+                problems << QStringLiteral("%1 does not exist").arg(node);
+                out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+            } else {
+                problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
+            }
+            continue;
+        }
+        std::unique_ptr<TV4l2Tuner> tuner(new TV4l2Tuner(nodes, clock, background));
+        const QString problem = tuner->take(std::move(device));
+        if (!problem.isEmpty()) {
+            problems << QStringLiteral("%1 %2").arg(node, problem);
+            continue;
+        }
+        out.tuner = std::move(tuner);
+        out.fix.clear();
+        return out;
+    }
+    out.why = problems.join(QStringLiteral("; "));
+    return out;
+}
+
+QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
+{
+    v4l2_capability cap{};
+    if (const int err = device->ioctl(VIDIOC_QUERYCAP, &cap))
+        return QStringLiteral("is no V4L2 device (%1)").arg(errorText(err));
+    const quint32 caps =
+        (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+    if (!(caps & V4L2_CAP_TUNER) || !(caps & V4L2_CAP_RADIO))
+        return QStringLiteral("is no radio receiver");
+    v4l2_tuner tuner{};
+    tuner.index = 0;
+    if (const int err = device->ioctl(VIDIOC_G_TUNER, &tuner))
+        return QStringLiteral("has no tuner to read (%1)").arg(errorText(err));
+    m_unitHz = (tuner.capability & V4L2_TUNER_CAP_1HZ)
+                   ? 1.0
+                   : ((tuner.capability & V4L2_TUNER_CAP_LOW) ? 62.5 : 62500.0);
+    m_ranges.clear();
+    if (tuner.capability & V4L2_TUNER_CAP_FREQ_BANDS) {
+        for (quint32 i = 0; i < 64; ++i) {
+            v4l2_frequency_band band{};
+            band.tuner = 0;
+            band.type = V4L2_TUNER_RADIO;
+            band.index = i;
+            if (device->ioctl(VIDIOC_ENUM_FREQ_BANDS, &band) != 0) break;
+            if (band.modulation & V4L2_BAND_MODULATION_FM)
+                m_ranges.emplace_back(band.rangelow, band.rangehigh);
+        }
+    }
+    if (m_ranges.empty()) m_ranges.emplace_back(tuner.rangelow, tuner.rangehigh);
+    m_canSeek = caps & V4L2_CAP_HW_FREQ_SEEK;
+    m_seekWraps = tuner.capability & V4L2_TUNER_CAP_HWSEEK_WRAP;
+
+    m_volume.reset();
+    m_hasMute = false;
+    v4l2_queryctrl q{};
+    q.id = V4L2_CID_AUDIO_VOLUME;
+    if (device->ioctl(VIDIOC_QUERYCTRL, &q) == 0 && !(q.flags & V4L2_CTRL_FLAG_DISABLED) &&
+        q.maximum > q.minimum)
+        m_volume = Control{q.minimum, q.maximum, std::max(1, q.step)};
+    q = {};
+    q.id = V4L2_CID_AUDIO_MUTE;
+    m_hasMute = device->ioctl(VIDIOC_QUERYCTRL, &q) == 0 && !(q.flags & V4L2_CTRL_FLAG_DISABLED);
+
+    m_card = latin(cap.card, sizeof cap.card);
+    m_busInfo = latin(cap.bus_info, sizeof cap.bus_info);
+    m_path = device->path();
+    m_device = std::move(device);
+    readBack();
+    return QString();
+}
+
+QString TV4l2Tuner::path() const
+{
+    return m_path;
+}
+
+TTunerDevice::TCapabilities TV4l2Tuner::Capabilities() const
+{
+    TCapabilities c;
+    quint32 low = m_ranges.front().first, high = m_ranges.front().second;
+    for (const auto& [l, h] : m_ranges) {
+        low = std::min(low, l);
+        high = std::max(high, h);
+    }
+    c.lowMHz = mhzOf(low);
+    c.highMHz = mhzOf(high);
+    c.stepMHz = m_unitHz / 1e6;
+    c.seeks = m_canSeek && !m_seekDoesNotMove;
+    c.signalStrength = true;
+    c.hasAddress = false;
+    c.description = QStringLiteral("V4L2 radio \"%1\" at %2").arg(m_card, m_path);
+    return c;
+}
+
+quint32 TV4l2Tuner::unitsOf(double mhz) const
+{
+    return quint32(std::llround(mhz * 1e6 / m_unitHz));
+}
+
+double TV4l2Tuner::mhzOf(quint32 units) const
+{
+    return double(units) * m_unitHz / 1e6;
+}
+
+double TV4l2Tuner::clamped(double mhz) const
+{
+    // Inside a band it stays; outside, it goes to the nearest edge of the nearest band.
+    const quint32 u = unitsOf(mhz);
+    quint32 best = u;
+    quint64 bestDistance = ~0ull;
+    for (const auto& [low, high] : m_ranges) {
+        if (u >= low && u <= high) return mhz;
+        const quint32 edge = u < low ? low : high;
+        const quint64 d = u < edge ? edge - u : u - edge;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = edge;
+        }
+    }
+    return mhzOf(best);
+}
+
+bool TV4l2Tuner::ok(int err, const char* what)
+{
+    if (err == 0) return true;
+    if (gone(err)) {
+        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        return false;
+    }
+    stderrOnce(m_saidFailure, QStringLiteral("the radio %1: %2 failed (%3)")
+                                  .arg(m_path, QLatin1String(what), errorText(err)));
+    return false;
+}
+
+void TV4l2Tuner::stderrOnce(bool& said, const QString& text)
+{
+    if (said) return;
+    said = true;
+    say(text);
+}
+
+void TV4l2Tuner::readBack()
+{
+    if (!m_device) return;
+    v4l2_frequency f{};
+    f.tuner = 0;
+    if (ok(m_device->ioctl(VIDIOC_G_FREQUENCY, &f), "reading the frequency"))
+        FShown = mhzOf(f.frequency);
+}
+
+void TV4l2Tuner::sense()
+{
+    FSensed = FStereo = false;
+    if (!m_device) return;
+    // A tuner needs a moment to lock; drivers that only know on or off flicker while it does,
+    // so the majority of a few reads decides.
+    m_clock.sleep(kSettleMs);
+    int stations = 0, stereo = 0, cannotTell = 0;
+    for (int i = 0; i < kSenseReads; ++i) {
+        if (i) m_clock.sleep(kSenseGapMs);
+        v4l2_tuner t{};
+        t.index = 0;
+        if (!ok(m_device->ioctl(VIDIOC_G_TUNER, &t), "reading the signal")) return;
+        stations += t.signal >= kStationSignal;
+        const bool mono = t.rxsubchans & V4L2_TUNER_SUB_MONO;
+        const bool st = t.rxsubchans & V4L2_TUNER_SUB_STEREO;
+        // Both at once: the hardware cannot tell.
+        cannotTell += mono && st;
+        stereo += st && !mono;
+    }
+    FSensed = 2 * stations > kSenseReads;
+    FStereo = 2 * cannotTell > kSenseReads ? FSensed : 2 * stereo > kSenseReads;
+}
+
+bool TV4l2Tuner::TuneAndSense(double mhz)
+{
+    const double f = clamped(mhz);
+    Ffrequency = f;
+    if (m_seeking) {
+        // The device is busy seeking; this tuning wins once the seek returns.
+        m_tuneAfterSeek = f;
+        m_seekCancelled = true;
+        FShown = f;
+        FStereo = FSensed = false;
+        return false;
+    }
+    if (!m_device) {
+        FShown = f;
+        FStereo = FSensed = false;
+        return false;
+    }
+    v4l2_frequency fr{};
+    fr.tuner = 0;
+    fr.type = V4L2_TUNER_RADIO;
+    fr.frequency = unitsOf(f);
+    if (!ok(m_device->ioctl(VIDIOC_S_FREQUENCY, &fr), "tuning")) {
+        FStereo = FSensed = false;
+        return false;
+    }
+    // A tuning plays, as on the card.
+    if (FMuted) SetMuted(false);
+    readBack();
+    sense();
+    return FStereo;
+}
+
+void TV4l2Tuner::SetMuted(bool muted)
+{
+    FMuted = muted;
+    if (!m_device) return;
+    if (!m_hasMute) {
+        stderrOnce(m_saidNoMute, QStringLiteral("the radio %1 has no mute control; mute and "
+                                                "power leave its sound on")
+                                     .arg(m_path));
+        return;
+    }
+    v4l2_control c{V4L2_CID_AUDIO_MUTE, muted ? 1 : 0};
+    ok(m_device->ioctl(VIDIOC_S_CTRL, &c), "muting");
+}
+
+void TV4l2Tuner::VolumeUp()
+{
+    stepVolume(+1);
+}
+
+void TV4l2Tuner::VolumeDown()
+{
+    stepVolume(-1);
+}
+
+void TV4l2Tuner::stepVolume(int direction)
+{
+    if (!m_device || m_seeking) return;
+    if (!m_volume) {
+        stderrOnce(m_saidNoVolume, QStringLiteral("the radio %1 has no volume control of its "
+                                                  "own; set the volume where its sound plays")
+                                       .arg(m_path));
+        return;
+    }
+    v4l2_control c{V4L2_CID_AUDIO_VOLUME, 0};
+    if (!ok(m_device->ioctl(VIDIOC_G_CTRL, &c), "reading the volume")) return;
+    // One click is one step of the device's range, as one pulse is on the card.
+    c.value =
+        std::clamp(c.value + direction * m_volume->step, m_volume->minimum, m_volume->maximum);
+    ok(m_device->ioctl(VIDIOC_S_CTRL, &c), "setting the volume");
+}
+
+bool TV4l2Tuner::StartSeek(bool up)
+{
+    if (!m_device || m_seeking || !m_canSeek || m_seekDoesNotMove) return false;
+    int err = 0;
+    auto job = std::make_shared<SeekJob>();
+    job->device = m_device->openBlocking(&err);
+    if (!job->device) return false;
+    v4l2_frequency f{};
+    f.tuner = 0;
+    if (m_device->ioctl(VIDIOC_G_FREQUENCY, &f) != 0) return false;
+    job->before = f.frequency;
+    job->seek.tuner = 0;
+    job->seek.type = V4L2_TUNER_RADIO;
+    job->seek.seek_upward = up ? 1 : 0;
+    job->seek.wrap_around = m_seekWraps ? 1 : 0;
+    if (FMuted) SetMuted(false);
+    m_seeking = true;
+    m_seekCancelled = false;
+    m_tuneAfterSeek.reset();
+    QPointer<TV4l2Tuner> self(this);
+    m_background([job, self] {
+        job->err = job->device->ioctl(VIDIOC_S_HW_FREQ_SEEK, &job->seek);
+        v4l2_frequency after{};
+        after.tuner = 0;
+        if (job->device->ioctl(VIDIOC_G_FREQUENCY, &after) == 0) job->after = after.frequency;
+        job->device.reset();
+        // Back on the GUI thread; the tuner may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, self] {
+                if (self) self->seekDone(*job);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TV4l2Tuner::seekDone(const SeekJob& job)
+{
+    m_seeking = false;
+    if (m_tuneAfterSeek) {
+        const double f = *m_tuneAfterSeek;
+        m_tuneAfterSeek.reset();
+        TuneAndSense(f);
+        return;
+    }
+    if (!m_device) return;
+    if (gone(job.err)) {
+        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        return;
+    }
+    TSeekEnd end = TSeekEnd::Failed;
+    if (job.err == 0 && job.after != 0 && job.after != job.before) {
+        end = TSeekEnd::Found;
+        Ffrequency = mhzOf(job.after);
+    } else if (job.err == 0) {
+        // Some drivers return at once without moving (vivid always; si470x at a band edge):
+        // the program's own scan looks instead, from now on.
+        end = TSeekEnd::DidNotMove;
+        m_seekDoesNotMove = true;
+    } else if (job.err == ENODATA) {
+        end = TSeekEnd::NoStation;
+    } else {
+        stderrOnce(
+            m_saidFailure,
+            QStringLiteral("the radio %1: seeking failed (%2)").arg(m_path, errorText(job.err)));
+    }
+    readBack();
+    if (end == TSeekEnd::Found) sense();
+    if (!m_seekCancelled) emit SeekEnded(end);
+}
+
+void TV4l2Tuner::lose(const QString& why)
+{
+    if (!m_device) return;
+    m_device.reset();
+    m_seeking = false;
+    FStereo = FSensed = false;
+    say(why + QStringLiteral("; WAVEDECK uses it again when it returns"));
+    m_clock.startTimer(m_reopen);
+    emit Lost(why);
+}
+
+void TV4l2Tuner::lookForDevice()
+{
+    if (m_device) {
+        m_reopen.stop();
+        return;
+    }
+    // The same device (driver and bus), which may come back under another number.
+    QStringList nodes = m_nodes.radioNodes();
+    nodes.removeAll(m_path);
+    nodes.prepend(m_path);
+    const QString card = m_card, bus = m_busInfo;
+    for (const QString& node : nodes) {
+        int err = 0;
+        auto device = m_nodes.open(node, &err);
+        if (!device) continue;
+        v4l2_capability cap{};
+        if (device->ioctl(VIDIOC_QUERYCAP, &cap) != 0) continue;
+        if (latin(cap.card, sizeof cap.card) != card ||
+            latin(cap.bus_info, sizeof cap.bus_info) != bus)
+            continue;
+        if (!take(std::move(device)).isEmpty()) continue;
+        m_reopen.stop();
+        const bool muted = FMuted;
+        TuneAndSense(Ffrequency);
+        SetMuted(muted);
+        say(QStringLiteral("the radio %1 is back at %2").arg(m_card, m_path));
+        emit Returned(Capabilities().description);
+        return;
+    }
+}
