@@ -1,0 +1,51 @@
+"""The V4L2 tuner's own cost on a real kernel: wd_bench_v4l2 on vivid's radio receiver. Each
+TV4l2Tuner::TuneAndSense, its settle waits taken by a clock that does not sleep, may cost at most
+1 ms more than a bare loop of the same ioctls on the same node in the same run. One boot."""
+
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rig  # noqa: E402
+
+BENCH = os.environ.get("WAVEDECK_BENCH_V4L2", "")
+LIMIT_US = 1000.0
+
+
+class V4l2TuningCost(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rig, cls.boot = rig.boot_group("v4l2_bench", "v4l2_bench.sh", modules=["vivid"],
+                                           extra_files=[(BENCH, "/opt/wd/wd_bench_v4l2")])
+        text = cls.boot.text("bench.json") or ""
+        cls.result = json.loads(text) if text.strip() else None
+        print(f"wd_bench_v4l2 on vivid: {text.strip()}", flush=True)
+
+    def measured(self):
+        err = self.boot.text("bench.err")
+        self.assertIsNotNone(self.result, f"the benchmark printed nothing: {err}")
+        self.assertEqual(self.boot.text("bench.status").strip(), "0", f"{self.result}\n{err}")
+        return self.result
+
+    def test_it_tuned_vivid_with_the_calls_the_bare_loop_makes(self):
+        r = self.measured()
+        self.assertEqual(r["card"], "vivid", r)
+        self.assertEqual(r["device"], self.boot.text("radio_node.txt").strip())
+        self.assertTrue(r["device_tuned"], r)
+        self.assertTrue(r["same_calls"], r)
+        # The sense reads the signal more than once: the bare loop must read it as often.
+        self.assertGreaterEqual(r["g_tuner_per_tuning"], 1, r)
+        # The waits it asks for are not taken here, but they must still be asked for.
+        self.assertGreater(r["settle_ms_asked_per_tuning"], 0, r)
+
+    def test_the_tuner_costs_at_most_a_millisecond_over_the_ioctls(self):
+        r = self.measured()
+        self.assertLessEqual(r["difference_us_per_tuning"], LIMIT_US,
+                             f"{r['tuner_us_per_tuning']:.1f} us a tuning against "
+                             f"{r['bare_us_per_tuning']:.1f} us of bare ioctls: {r}")
+
+
+if __name__ == "__main__":
+    unittest.main()
