@@ -74,6 +74,9 @@ void TfrmMain::FormCreate()
 
     // 8-9
     Tuner = FServices.createTuner();
+    connect(Tuner.get(), &TTunerDevice::SeekEnded, this, &TfrmMain::SeekEnded);
+    connect(Tuner.get(), &TTunerDevice::Lost, this, &TfrmMain::TunerLost);
+    connect(Tuner.get(), &TTunerDevice::Returned, this, &TfrmMain::TunerReturned);
     Radio.ScanFound = false;
     Radio.DigitWait = 0;
     Radio.DigitPending = false;
@@ -107,6 +110,9 @@ void TfrmMain::FormCreate()
         if (Tuner->port() == 780) mnuCardAddress30C->setChecked(true);
         if (Tuner->port() == 524) mnuCardAddress20C->setChecked(true);
     });
+    // The address is the ISA card's jumper; other radios have none (the about box says so).
+    mnuCardAddress30C->setEnabled(Tuner->Capabilities().hasAddress);
+    mnuCardAddress20C->setEnabled(Tuner->Capabilities().hasAddress);
 
     // 14-16: the alarm.
     Guarded([this](bool useDefault) {

@@ -20,7 +20,11 @@ void TfrmMain::mnuAboutClick()
     TEPAboutDialog dlgAbout(this);
     dlgAbout.setProduct(QStringLiteral("WaveDeck"));
     // The card line follows a change of the card address made since the start.
-    dlgAbout.setNotice(QStringLiteral("Drives the ") + Tuner->Capabilities().description);
+    const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
+    QString notice = QStringLiteral("Drives the ") + caps.description;
+    if (!caps.hasAddress)
+        notice += QStringLiteral(". Card Address is off: it sets the jumper of the ISA card");
+    dlgAbout.setNotice(notice);
     dlgAbout.setDescription(
         QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);

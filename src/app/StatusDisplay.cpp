@@ -11,7 +11,7 @@
 
 void TfrmMain::RefreshDisplay()
 {
-    LEDFreq->setCaption(FrequencyText(Tuner->frequency()));
+    LEDFreq->setCaption(FrequencyText(Tuner->shownFrequency()));
     StereoLight->setFontColor(Tuner->Stereo() ? LEDClock->PixelOn() : LEDClock->PixelOff());
     ScanLight->setFontColor(ScanLight->Tag() != 0 ? LEDClock->PixelOn() : LEDClock->PixelOff());
     const TColor alarm = AlarmState.FAlarmActive ? LEDClock->PixelOn() : LEDClock->PixelOff();

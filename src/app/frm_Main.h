@@ -74,6 +74,7 @@ public:
     void btnScanUpClick();
     void btnScanDownClick();
     void ScanStep();
+    void SeekEnded(TTunerDevice::TSeekEnd end);
 
     // --- Volume, mute, power and card address (radio/Volume.cpp) ---
     void btnVolumeClick(TUDBtnType Button);
@@ -83,6 +84,10 @@ public:
     void btnMuteClick();
     void mnuCardAddress30CClick();
     void mnuCardAddress20CClick();
+
+    // --- The radio device going away and coming back (radio/Device.cpp) ---
+    void TunerLost(const QString& why);
+    void TunerReturned(const QString& what);
 
     // --- Presets (radio/Presets.cpp) ---
     void StereoButton1MouseDown(TStereoButton* Sender);

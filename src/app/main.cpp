@@ -18,7 +18,9 @@
 #include "platform/shell/InputState.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SystemMetrics.h"
+#include "platform/v4l2/V4l2Nodes.h"
 #include "tuner/Tuner.h"
+#include "tuner/V4l2Tuner.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -145,13 +147,41 @@ int main(int argc, char** argv)
     for (const QString& w : env.warnings)
         say(w);
     platform::Clock& clock = platform::systemClock();
-    platform::CardChoice card =
-        platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());
-    if (!card.link) {
-        say(card.error);
-        return 1;
+    // A V4L2 radio where one can be driven; else the port card, else the simulated one.
+    std::unique_ptr<TTunerDevice> radio;
+    QString noRadio;
+    if (env.mode == platform::CardMode::V4l2 || env.mode == platform::CardMode::Auto) {
+        TV4l2Tuner::TOpened opened =
+            TV4l2Tuner::open(platform::machineV4l2Nodes(), clock, env.v4l2Path);
+        const QString why =
+            opened.fix.isEmpty() ? opened.why : opened.why + QStringLiteral(". ") + opened.fix;
+        if (opened.tuner) {
+            say(QStringLiteral("driving the ") + opened.tuner->Capabilities().description);
+            radio = std::move(opened.tuner);
+        } else if (env.mode == platform::CardMode::V4l2) {
+            // The fix, where there is one, ends with its own full stop.
+            say(QStringLiteral("WAVEDECK_CARD=%1, but no V4L2 radio can be driven: %2%3 Or use "
+                               "WAVEDECK_CARD=simulated.")
+                    .arg(env.v4l2Path.isEmpty() ? QStringLiteral("v4l2")
+                                                : QStringLiteral("v4l2:") + env.v4l2Path,
+                         why, opened.fix.isEmpty() ? QStringLiteral(".") : QString()));
+            return 1;
+        } else if (opened.anyNode) {
+            noRadio = why;
+        }
     }
-    say(card.announcement);
+    platform::CardChoice card;
+    if (!radio) {
+        card = platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());
+        if (!card.link) {
+            say(card.error);
+            return 1;
+        }
+        say(noRadio.isEmpty()
+                ? card.announcement
+                : card.announcement +
+                      QStringLiteral(" (the V4L2 radio cannot be used: %1)").arg(noRadio));
+    }
     if (termination.requested()) return 0;
 
     platform::JsonFileBacking settings(platform::JsonFileBacking::defaultConfigRoot(), clock);
@@ -166,7 +196,10 @@ int main(int argc, char** argv)
     auto tray = platform::createTrayIcon();
     auto url = platform::createUrlOpener();
     auto memory = platform::createMemoryInfo();
-    TMainServices services{[&card] { return std::make_unique<TTuner>(*card.link); },
+    TMainServices services{[&card, &radio]() -> std::unique_ptr<TTunerDevice> {
+                               if (radio) return std::move(radio);
+                               return std::make_unique<TTuner>(*card.link);
+                           },
                            clock,
                            settings,
                            bar,

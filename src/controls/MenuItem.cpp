@@ -55,7 +55,17 @@ void TMenuItem::setChecked(bool checked)
     m_action->setChecked(checked);
 }
 
+bool TMenuItem::Enabled() const
+{
+    return m_action->isEnabled();
+}
+
+void TMenuItem::setEnabled(bool enabled)
+{
+    m_action->setEnabled(enabled);
+}
+
 void TMenuItem::Click()
 {
-    if (OnClick) OnClick();
+    if (Enabled() && OnClick) OnClick();
 }

@@ -21,7 +21,10 @@ public:
     QString Caption() const;
     bool Checked() const { return m_checked; }
     void setChecked(bool checked);
-    // Performs a click, as the user's click would.
+    bool Enabled() const;
+    // A disabled item is greyed out and cannot be chosen.
+    void setEnabled(bool enabled);
+    // Performs a click, as the user's click would: nothing on a disabled item.
     void Click();
 
     std::function<void()> OnClick;

@@ -68,6 +68,4 @@ signals:
     // The device went away or came back; On() and the frequency may have changed.
     void Lost(const QString& why);
     void Returned(const QString& what);
-    // Something the user should read once, e.g. that a control is missing.
-    void Notice(const QString& text);
 };

@@ -64,7 +64,7 @@ TV4l2Tuner::TV4l2Tuner(platform::V4l2Nodes& nodes, platform::Clock& clock, Backg
 {
     m_reopen.setParent(this);
     m_reopen.setInterval(kReopenMs);
-    connect(&m_reopen, &QTimer::timeout, this, &TV4l2Tuner::lookForDevice);
+    connect(&m_reopen, &QTimer::timeout, this, &TV4l2Tuner::watch);
 }
 
 TV4l2Tuner::~TV4l2Tuner() = default;
@@ -167,6 +167,7 @@ QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
     m_path = device->path();
     m_device = std::move(device);
     readBack();
+    m_clock.startTimer(m_reopen);
     return QString();
 }
 
@@ -425,16 +426,25 @@ void TV4l2Tuner::lose(const QString& why)
     m_seeking = false;
     FStereo = FSensed = false;
     say(why + QStringLiteral("; WAVEDECK uses it again when it returns"));
-    m_clock.startTimer(m_reopen);
     emit Lost(why);
+}
+
+void TV4l2Tuner::watch()
+{
+    // Nothing tells an idle program that its device has gone (a stick pulled, a driver unbound):
+    // it asks once a second, and while the device is gone it looks for it instead. A seek under
+    // way holds the device; it is left alone then.
+    if (!m_device) {
+        lookForDevice();
+    } else if (!m_seeking) {
+        v4l2_frequency f{};
+        f.tuner = 0;
+        ok(m_device->ioctl(VIDIOC_G_FREQUENCY, &f), "reading the frequency");
+    }
 }
 
 void TV4l2Tuner::lookForDevice()
 {
-    if (m_device) {
-        m_reopen.stop();
-        return;
-    }
     // The same device (driver and bus), which may come back under another number.
     QStringList nodes = m_nodes.radioNodes();
     nodes.removeAll(m_path);
@@ -450,7 +460,6 @@ void TV4l2Tuner::lookForDevice()
             latin(cap.bus_info, sizeof cap.bus_info) != bus)
             continue;
         if (!take(std::move(device)).isEmpty()) continue;
-        m_reopen.stop();
         const bool muted = FMuted;
         TuneAndSense(Ffrequency);
         SetMuted(muted);

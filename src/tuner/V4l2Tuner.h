@@ -88,6 +88,7 @@ private:
     // Checks an ioctl's result; a device gone is lost, any other failure said once.
     bool ok(int err, const char* what);
     void lose(const QString& why);
+    void watch();
     void lookForDevice();
     void seekDone(const SeekJob& job);
     void stderrOnce(bool& said, const QString& text);
@@ -106,7 +107,7 @@ private:
     bool m_seekDoesNotMove = false;
     std::optional<Control> m_volume;
     bool m_hasMute = false;
-    QTimer m_reopen;
+    QTimer m_reopen; // once a second: is the device still there, or back?
 
     double Ffrequency = 0.0;
     double FShown = 0.0;

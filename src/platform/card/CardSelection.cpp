@@ -51,6 +51,7 @@ std::optional<CardMode> parseCardMode(const QString& text)
     if (text == QLatin1String("auto")) return CardMode::Auto;
     if (text == QLatin1String("port")) return CardMode::Port;
     if (text == QLatin1String("simulated")) return CardMode::Simulated;
+    if (text == QLatin1String("v4l2")) return CardMode::V4l2;
     return std::nullopt;
 }
 
@@ -60,13 +61,17 @@ CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
     out.stations = defaultSimulatedStations();
     if (env.contains(QStringLiteral("WAVEDECK_CARD"))) {
         const QString v = env.value(QStringLiteral("WAVEDECK_CARD"));
-        if (auto mode = parseCardMode(v))
+        const QString node = v.startsWith(QLatin1String("v4l2:")) ? v.mid(5) : QString();
+        if (auto mode = parseCardMode(v)) {
             out.mode = *mode;
-        else
-            out.warnings
-                << QStringLiteral(
-                       "WAVEDECK_CARD=\"%1\" is not one of auto, port, simulated; using auto")
-                       .arg(v);
+        } else if (node.startsWith(QLatin1Char('/'))) {
+            out.mode = CardMode::V4l2;
+            out.v4l2Path = node;
+        } else {
+            out.warnings << QStringLiteral("WAVEDECK_CARD=\"%1\" is not one of auto, port, "
+                                           "simulated, v4l2, v4l2:/dev/radioN; using auto")
+                                .arg(v);
+        }
     }
     if (env.contains(QStringLiteral("WAVEDECK_SIM_STATIONS"))) {
         const QString v = env.value(QStringLiteral("WAVEDECK_SIM_STATIONS"));

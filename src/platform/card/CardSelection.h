@@ -16,12 +16,14 @@ namespace platform
 class Clock;
 class PortPrimitive;
 
-enum class CardMode { Auto, Port, Simulated };
+// Auto takes a V4L2 radio where one can be driven, then the port card, then the simulated one.
+enum class CardMode { Auto, Port, Simulated, V4l2 };
 
 // The environment's say over which card is driven. Values that do not parse give the default and
 // a one-line message in warnings.
 struct CardEnvironment {
     CardMode mode = CardMode::Auto;
+    QString v4l2Path; // V4l2: the node asked for ("v4l2:/dev/radio1"); empty for the first
     QList<double> stations;
     quint16 simPort = kCardPort30C;
     QString tracePath;

@@ -1,5 +1,6 @@
 // Scanning: one fine step per tick until a station is sensed after the scan has left the one it
-// started on. The scan state is the Tag of ScanLight: 0 idle, 1 down, 2 up.
+// started on. The scan state is the Tag of ScanLight: 0 idle, 1 down, 2 up. A device that seeks
+// by itself is asked to instead; where its seek returns without moving, the steps take over.
 #include "app/frm_Main.h"
 
 #include "radio/RadioRules.h"
@@ -19,6 +20,8 @@ void StartScan(TfrmMain& w, int direction)
     w.Radio.ScanFound = false;
     w.ClearPresetLamps();
     w.ScanLight->setTag(direction);
+    // The device's own seek ends in SeekEnded; the tick leaves it alone meanwhile.
+    if (w.Tuner->Capabilities().seeks && w.Tuner->StartSeek(direction == kScanUp)) return;
     radio_p::EnsureTimerRunning(w);
 }
 
@@ -51,7 +54,8 @@ void TfrmMain::btnScanDownClick()
 
 void TfrmMain::ScanStep()
 {
-    switch (ScanRowFor(Radio, Tuner->Stereo())) {
+    if (Tuner->Seeking()) return;
+    switch (ScanRowFor(Radio, Tuner->Sensed())) {
     case TScanRow::Rest:
         return;
     case TScanRow::MarkFound:
@@ -62,9 +66,23 @@ void TfrmMain::ScanStep()
     }
     const double f = Tuner->frequency();
     TuneTo(ScanLight->Tag() == kScanDown ? StepDown(f, Radio.TuneStep) : StepUp(f, Radio.TuneStep));
-    if (ScanJudge(Radio, Tuner->Stereo())) {
+    if (ScanJudge(Radio, Tuner->Sensed())) {
         ScanLight->setTag(0);
         // The refresh of this tuning still saw the scan running.
         radio_p::ScanLampOut(*this);
     }
+}
+
+void TfrmMain::SeekEnded(TTunerDevice::TSeekEnd end)
+{
+    // Stopped meanwhile by a tuning, a preset or a key: that has the last word.
+    if (ScanLight->Tag() == 0) return;
+    if (end == TTunerDevice::TSeekEnd::DidNotMove) {
+        radio_p::EnsureTimerRunning(*this);
+        return;
+    }
+    // A station, or none in the band: the scan ends as the stepping one ends.
+    ScanLight->setTag(0);
+    Radio.Muted = false;
+    RefreshDisplay();
 }
