@@ -113,6 +113,10 @@ class V4l2RadioEndToEnd(unittest.TestCase):
         self.assertEqual(g["notice"], "WAVEDECK", g)
         self.assertTrue(g["shown_while_gone"], g)
         self.assertTrue(g["after_tuning_while_gone"]["running"], g)
+        if g["taken_by"] == "unbind":
+            # The program closed the node it lost: nothing holds vivid any more.
+            self.assertEqual(g["rmmod_after_loss"]["status"], 0, g)
+        self.assertEqual(list(g["brought_back_by"].values())[0], 0, g)
         self.assertEqual(g["back_line"], f"WAVEDECK: the radio vivid is back at {node}", g)
         # vivid comes back at 95.0; the program tunes what was entered while it was gone.
         self.assertTuned(g["retuned"], "the return")

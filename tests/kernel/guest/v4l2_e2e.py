@@ -136,6 +136,19 @@ def alive(desktop, w):
     return {"running": w.proc.poll() is None, "windows": len(desktop.windows_of(w.proc))}
 
 
+def bring_back():
+    """vivid's radio back: the module loaded where it is not, else its device bound again."""
+    with open("/proc/modules") as f:
+        loaded = any(line.startswith("vivid ") for line in f)
+    if loaded:
+        with open("/sys/bus/platform/drivers/vivid/bind", "w") as f:
+            f.write("vivid.0")
+        return {"bind": 0}
+    r = subprocess.run(["sh", "-c", ". /modules/load.sh; load_module vivid "
+                        + " ".join(VIVID_ARGS)], capture_output=True, text=True)
+    return {"load_module": r.returncode, "output": (r.stdout + r.stderr).strip()}
+
+
 def dialog_windows(desktop, w):
     """The program's windows that the window manager manages as dialogs."""
     out = []
@@ -285,13 +298,12 @@ def run_panel(desktop):
         # rmmod while the program holds the node open: what the kernel says is recorded.
         r = subprocess.run(["rmmod", "vivid"], capture_output=True, text=True)
         out["rmmod"] = {"status": r.returncode, "output": (r.stdout + r.stderr).strip()}
-        unbound = False
         if r.returncode != 0:
-            # Unbinding vivid's platform device takes the radio away as a pulled stick does.
+            # vivid owns the node's file operations, so the open node holds the module. Unbinding
+            # its platform device takes the radio away as a pulled stick does.
             with open("/sys/bus/platform/drivers/vivid/unbind", "w") as f:
                 f.write("vivid.0")
-            unbound = True
-        out["taken_by"] = "unbind" if unbound else "rmmod"
+        out["taken_by"] = "unbind" if r.returncode != 0 else "rmmod"
         out["lost_line"] = wait_line(w, r"went away", timeout=15)
         out["node_left"] = os.path.exists(RADIO)
         out["after_loss"] = alive(desktop, w)
@@ -313,13 +325,13 @@ def run_panel(desktop):
         except AssertionError:
             out["shown_while_gone"] = False
         out["after_tuning_while_gone"] = alive(desktop, w)
-        if unbound:
-            with open("/sys/bus/platform/drivers/vivid/bind", "w") as f:
-                f.write("vivid.0")
-        else:
-            r = subprocess.run(["sh", "-c", ". /modules/load.sh; load_module vivid "
-                                + " ".join(VIVID_ARGS)], capture_output=True, text=True)
-            out["reload"] = {"status": r.returncode, "output": (r.stdout + r.stderr).strip()}
+        if out["taken_by"] == "unbind":
+            # A program that let go of the lost node lets vivid be unloaded now.
+            r = subprocess.run(["rmmod", "vivid"], capture_output=True, text=True)
+            out["rmmod_after_loss"] = {"status": r.returncode,
+                                       "output": (r.stdout + r.stderr).strip()}
+        # Loaded again it is a new device with the same name and bus.
+        out["brought_back_by"] = bring_back()
         out["back_line"] = wait_line(w, r"is back", timeout=20)
         out["retuned"] = settle_at(100.0)
         enter(w, "97.0")
@@ -345,10 +357,9 @@ def run_alarm(desktop):
                "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
         out = {}
         if not os.path.exists(RADIO):
-            # A failed step before left vivid unbound; this run needs the radio.
-            with open("/sys/bus/platform/drivers/vivid/bind", "w") as f:
-                f.write("vivid.0")
-            out["rebound"] = wait_for(lambda: os.path.exists(RADIO), timeout=10, what=RADIO)
+            # A failed step before left vivid away; this run needs the radio.
+            out["brought_back_by"] = bring_back()
+            wait_for(lambda: os.path.exists(RADIO), timeout=10, what=RADIO)
         began = time.monotonic()
         w = start(desktop, settings=settings, env=env)
         out["window_seconds"] = round(time.monotonic() - began, 2)
