@@ -26,7 +26,7 @@ from harness import Desktop, Wavedeck, wait_for  # noqa: E402
 
 SKIPPED = 77
 STARTUP_TUNING_MS = 400
-GROUPS = ("tuning", "tick", "floating", "docked", "slide")
+GROUPS = ("tuning", "v4l2", "tick", "floating", "docked", "slide")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
@@ -143,6 +143,18 @@ def measure_tuning(tools, quick):
                          text=True, timeout=120)
     if out.returncode != 0:
         raise NotMeasured(f"tuning benchmark failed: {out.stdout}{out.stderr}")
+    return json.loads(out.stdout)
+
+
+def measure_v4l2(tools, quick):
+    """The V4L2 tuner's own cost per tuning on this machine's first radio node, against the bare
+    ioctls; skipped where there is none (the kernel test kernel_v4l2_bench runs it on vivid)."""
+    out = subprocess.run([tools.v4l2] + (["--quick"] if quick else []), capture_output=True,
+                         text=True, timeout=120)
+    if out.returncode == SKIPPED:
+        return {"skipped": out.stderr.strip().removeprefix("wd_bench_v4l2: ")}
+    if out.returncode != 0:
+        raise NotMeasured(f"V4L2 tuning benchmark failed: {out.stdout}{out.stderr}")
     return json.loads(out.stdout)
 
 
@@ -373,6 +385,18 @@ def rows_for(results, groups):
         else:
             rows.append(missing("tuning time", [results], "tuning"))
 
+    if "v4l2" in groups:
+        v4 = results.get("v4l2")
+        name = "V4L2 tuning, the tuner's own cost"
+        if isinstance(v4, list) and v4:
+            diff = median([v["difference_us_per_tuning"] for v in v4])
+            rows.append(Row(f"{name} ({v4[0]['tunings']} tunings, {v4[0]['card']})",
+                            f"{median([v['tuner_us_per_tuning'] for v in v4]):.1f} us a tuning",
+                            f"{median([v['bare_us_per_tuning'] for v in v4]):.1f} us of bare "
+                            "ioctls", f"+{diff:.1f} us", "<= +1 ms a tuning", diff <= 1000))
+        else:
+            rows.append(missing(name, [results], "v4l2"))
+
     desk = results.get("desktop", [])
     if "floating" in groups:
         wd = median(collect(desk, "floating", "wakeups_per_s"))
@@ -499,6 +523,7 @@ def main():
         xprobe = os.path.join(bench, "wd_bench_xprobe")
         tuning = os.path.join(bench, "wd_bench_tuning")
         tick = os.path.join(bench, "wd_bench_tick")
+        v4l2 = os.path.join(bench, "wd_bench_v4l2")
         shell_env = {"WAVEDECK_SHELL": args.shell} if args.shell else {}
         keep_callgrind = args.keep_callgrind
 
@@ -508,6 +533,13 @@ def main():
             results["tuning"] = [measure_tuning(Tools, args.quick) for _ in range(runs)]
         except NotMeasured as e:
             results["tuning"] = {"error": str(e)}
+    if "v4l2" in groups:
+        try:
+            first = measure_v4l2(Tools, args.quick)
+            results["v4l2"] = first if "skipped" in first else \
+                [first] + [measure_v4l2(Tools, args.quick) for _ in range(runs - 1)]
+        except NotMeasured as e:
+            results["v4l2"] = {"error": str(e)}
     if "tick" in groups:
         try:
             results["tick"] = measure_tick(Tools, args.quick)

@@ -5,7 +5,7 @@
 // Exits 77 when the machine has no radio node, 1 when a run went wrong (the device not where it
 // was tuned, the tuner's calls unknown to the bare loop).
 #include "CountingV4l2Nodes.h"
-#include "fakes/FakeClock.h"
+#include "TallyClock.h"
 #include "platform/v4l2/V4l2Nodes.h"
 #include "tuner/V4l2Tuner.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     }
 
     CountingV4l2Nodes nodes(machine);
-    platform::FakeClock clock;
+    TallyClock clock;
     auto opened = TV4l2Tuner::open(nodes, clock, path, [](std::function<void()>) {});
     if (!opened.tuner) {
         fail(QStringLiteral("cannot drive %1: %2").arg(path, opened.why));
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     // One tuning before the timed ones takes what happens only once (the first unmute) out.
     tuner.TuneAndSense(frequencyAt(tunings - 1));
     nodes.counts().clear();
-    const quint64 ticks0 = clock.tickCount();
+    const quint64 ticks0 = clock.askedMs();
 
     // The tuner's calls per tuning, learnt from its first timed round; the bare loop makes the
     // same ones in the order the tuner makes them.
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         roundsOut.append(QJsonArray{double(t) / 1e3 / perRound, double(b) / 1e3 / perRound});
     }
     ::close(fd);
-    const double asked = double(clock.tickCount() - ticks0);
+    const double asked = double(clock.askedMs() - ticks0);
 
     const double tunerUs = double(tunerNs) / 1e3 / tunings;
     const double bareUs = double(bareNs) / 1e3 / tunings;

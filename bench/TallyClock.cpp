@@ -1,0 +1,6 @@
+#include "TallyClock.h"
+
+QDateTime TallyClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
