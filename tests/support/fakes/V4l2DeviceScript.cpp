@@ -101,6 +101,8 @@ int V4l2DeviceScript::getTuner(v4l2_tuner& t) const
     t.signal = m_radio->signalAt(m_radio->frequency());
     if (p.subchannels == V4l2RadioProfile::Subchannels::CannotTell) {
         t.rxsubchans = V4L2_TUNER_SUB_MONO | V4L2_TUNER_SUB_STEREO;
+    } else if (p.subchannels == V4l2RadioProfile::Subchannels::BySignal) {
+        t.rxsubchans = t.signal >= 0x8000 ? V4L2_TUNER_SUB_STEREO : V4L2_TUNER_SUB_MONO;
     } else {
         const auto* s = m_radio->stationAt(m_radio->frequency());
         t.rxsubchans =

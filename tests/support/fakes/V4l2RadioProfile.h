@@ -28,8 +28,9 @@ struct V4l2RadioProfile {
         int step = 1;
         int initial = 0;
     };
-    // What G_TUNER's rxsubchans says: the truth, or MONO|STEREO whatever is received.
-    enum class Subchannels { Honest, CannotTell };
+    // What G_TUNER's rxsubchans says: the station's own, MONO|STEREO whatever is received, or
+    // STEREO from half the signal up (vivid).
+    enum class Subchannels { Honest, CannotTell, BySignal };
     // What S_HW_FREQ_SEEK does where the node has V4L2_CAP_HW_FREQ_SEEK.
     enum class Seek { FindsNext, DoesNotMove, NoData };
     // How the driver takes a frequency between the points of its grid.
