@@ -256,7 +256,7 @@ void TV4l2Tuner::sense()
     // A tuner needs a moment to lock; drivers that only know on or off flicker while it does,
     // so the majority of a few reads decides.
     m_clock.sleep(kSettleMs);
-    int stations = 0, stereo = 0, cannotTell = 0;
+    int stations = 0, stereo = 0;
     for (int i = 0; i < kSenseReads; ++i) {
         if (i) m_clock.sleep(kSenseGapMs);
         v4l2_tuner t{};
@@ -265,12 +265,12 @@ void TV4l2Tuner::sense()
         stations += t.signal >= kStationSignal;
         const bool mono = t.rxsubchans & V4L2_TUNER_SUB_MONO;
         const bool st = t.rxsubchans & V4L2_TUNER_SUB_STEREO;
-        // Both at once: the hardware cannot tell.
-        cannotTell += mono && st;
+        // Both at once: the hardware cannot tell, which is no stereo to show.
         stereo += st && !mono;
     }
     FSensed = 2 * stations > kSenseReads;
-    FStereo = 2 * cannotTell > kSenseReads ? FSensed : 2 * stereo > kSenseReads;
+    // A pilot on a signal too weak to be a station is no stereo station either.
+    FStereo = FSensed && 2 * stereo > kSenseReads;
 }
 
 bool TV4l2Tuner::TuneAndSense(double mhz)
@@ -290,19 +290,24 @@ bool TV4l2Tuner::TuneAndSense(double mhz)
         FStereo = FSensed = false;
         return false;
     }
+    // A tuning plays, as on the card.
+    retune(f, true);
+    return FStereo;
+}
+
+void TV4l2Tuner::retune(double mhz, bool play)
+{
     v4l2_frequency fr{};
     fr.tuner = 0;
     fr.type = V4L2_TUNER_RADIO;
-    fr.frequency = unitsOf(f);
+    fr.frequency = unitsOf(mhz);
     if (!ok(m_device->ioctl(VIDIOC_S_FREQUENCY, &fr), "tuning")) {
         FStereo = FSensed = false;
-        return false;
+        return;
     }
-    // A tuning plays, as on the card.
-    if (FMuted) SetMuted(false);
+    if (play && FMuted) SetMuted(false);
     readBack();
     sense();
-    return FStereo;
 }
 
 void TV4l2Tuner::SetMuted(bool muted)
@@ -451,9 +456,12 @@ void TV4l2Tuner::lookForDevice()
             continue;
         if (!take(std::move(device)).isEmpty()) continue;
         m_reopen.stop();
-        const bool muted = FMuted;
-        TuneAndSense(Ffrequency);
-        SetMuted(muted);
+        // It powers on muted or not as it likes: the user's mute goes first, so that a radio
+        // left muted stays silent while it is tuned again.
+        SetMuted(FMuted);
+        Ffrequency = clamped(Ffrequency);
+        if (m_device) retune(Ffrequency, false);
+        if (!m_device) return;
         say(QStringLiteral("the radio %1 is back at %2").arg(m_card, m_path));
         emit Returned(Capabilities().description);
         return;

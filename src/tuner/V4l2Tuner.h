@@ -82,6 +82,9 @@ private:
     quint32 unitsOf(double mhz) const;
     double mhzOf(quint32 units) const;
     double clamped(double mhz) const;
+    // Sends mhz (inside the range) and reads where the device went and what it hears; play
+    // unmutes a muted device once it is tuned.
+    void retune(double mhz, bool play);
     void sense();
     void readBack();
     void stepVolume(int direction);
