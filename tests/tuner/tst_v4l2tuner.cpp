@@ -352,11 +352,11 @@ void runInline(std::function<void()> job)
 
 // The row's radio plugged in and opened, on a clock that never sleeps.
 struct Rig {
-    explicit Rig(const Row& row) : row(row)
+    explicit Rig(const Row& row, TV4l2Tuner::Background background = runInline) : row(row)
     {
         radio = nodes.add(row.path, row.profile);
         nodes.setGroup(row.path, row.group);
-        auto opened = TV4l2Tuner::open(nodes, clock, QString(), runInline);
+        auto opened = TV4l2Tuner::open(nodes, clock, QString(), std::move(background));
         why = opened.why;
         tuner = std::move(opened.tuner);
     }
@@ -559,6 +559,86 @@ private slots:
         QCOMPARE(rig.tuner->StartSeek(rig.row.seekUp), stillSeeks);
         QCoreApplication::processEvents();
         QCOMPARE(ended.count(), stillSeeks ? 2 : 1);
+    }
+
+    // A seek still running when the user tunes, when the driver refuses it, and when the
+    // device goes away under it. The job is held back here until the test lets it run.
+    void seekMeetsTuningRefusalAndLoss_data() { addRows(); }
+    void seekMeetsTuningRefusalAndLoss()
+    {
+        QFETCH(int, row);
+        std::vector<std::function<void()>> held;
+        Rig rig(rows()[size_t(row)],
+                [&held](std::function<void()> job) { held.push_back(std::move(job)); });
+        QVERIFY2(rig.tuner, qPrintable(rig.why));
+        if (!rig.row.seeks) QSKIP("the device has no seek of its own");
+        auto runHeld = [&held] {
+            for (auto& job : held)
+                job();
+            held.clear();
+            QCoreApplication::processEvents();
+        };
+        QSignalSpy ended(rig.tuner.get(), &TTunerDevice::SeekEnded);
+        QSignalSpy lost(rig.tuner.get(), &TTunerDevice::Lost);
+        const Tuning& t = rig.row.tunings.back();
+        rig.tuner->TuneAndSense(rig.row.seekFrom);
+
+        // Tuned during the seek: the tuning wins once the seek returns, and no end is told.
+        QVERIFY(rig.tuner->StartSeek(rig.row.seekUp));
+        rig.radio->forget();
+        QVERIFY(!rig.tuner->TuneAndSense(t.ask));
+        QVERIFY(rig.radio->tunings().empty());
+        runHeld();
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(rig.radio->tunings(), std::vector<quint32>{t.word});
+        QCOMPARE(rig.tuner->frequency(), t.ask);
+        QCOMPARE(rig.tuner->shownFrequency(), t.shown);
+        QCOMPARE(rig.tuner->Sensed(), t.sensed);
+
+        // Refused by the driver (another seek, a read error): Failed, said once, not moved.
+        {
+            StderrCapture err;
+            for (const int refusal : {EBUSY, EIO}) {
+                rig.radio->failNext(VIDIOC_S_HW_FREQ_SEEK, refusal);
+                QVERIFY(rig.tuner->StartSeek(rig.row.seekUp));
+                runHeld();
+                QCOMPARE(ended.back().front().value<TSeekEnd>(), TSeekEnd::Failed);
+                QCOMPARE(rig.tuner->frequency(), t.ask);
+            }
+            QCOMPARE(ended.count(), 2);
+            QCOMPARE(lines(err.text()), 1);
+        }
+        QVERIFY(rig.tuner->Capabilities().seeks);
+
+        // Pulled out while seeking and back before the seek's answer arrives: that answer is
+        // from the old device and changes nothing on the new one.
+        // Without a mute control nothing reaches the device during a seek, and the seek's own
+        // answer finds it gone.
+        QVERIFY(rig.tuner->StartSeek(rig.row.seekUp));
+        rig.nodes.unplug(rig.row.path);
+        if (rig.row.profile.hasMute) {
+            rig.tuner->SetMuted(false);
+            QCOMPARE(lost.count(), 1);
+            QVERIFY(!rig.tuner->Seeking());
+            rig.nodes.plugIn(rig.row.returnsAt, rig.radio);
+            fire(rig.reopenTimer());
+            QVERIFY(rig.tuner->On());
+            runHeld();
+        } else {
+            runHeld();
+            QCOMPARE(lost.count(), 1);
+            rig.nodes.plugIn(rig.row.returnsAt, rig.radio);
+            fire(rig.reopenTimer());
+        }
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(rig.tuner->On());
+        QCOMPARE(rig.tuner->frequency(), t.ask);
+        // The seek the loss cut short ended, once.
+        QCOMPARE(ended.count(), 3);
+        QCOMPARE(ended.back().front().value<TSeekEnd>(), TSeekEnd::Failed);
+        QVERIFY(rig.tuner->StartSeek(rig.row.seekUp));
+        runHeld();
+        QCOMPARE(ended.count(), 4);
     }
 
     void openRefused_data() { addRows(); }
