@@ -56,6 +56,7 @@ struct TV4l2Tuner::SeekJob {
     int err = 0;
     quint32 before = 0;
     quint32 after = 0;
+    quint64 id = 0;
 };
 
 TV4l2Tuner::TV4l2Tuner(platform::V4l2Nodes& nodes, platform::Clock& clock, Background background)
@@ -369,6 +370,7 @@ bool TV4l2Tuner::StartSeek(bool up)
     if (FMuted) SetMuted(false);
     m_seeking = true;
     m_seekCancelled = false;
+    job->id = ++m_seekId;
     m_tuneAfterSeek.reset();
     QPointer<TV4l2Tuner> self(this);
     m_background([job, self] {
@@ -390,6 +392,13 @@ bool TV4l2Tuner::StartSeek(bool up)
 
 void TV4l2Tuner::seekDone(const SeekJob& job)
 {
+    // The answer of a seek that the device's going already ended: it is from a handle on the
+    // device gone, and nothing of it holds for the device now.
+    if (!m_seeking || job.id != m_seekId) return;
+    if (gone(job.err)) {
+        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        return;
+    }
     m_seeking = false;
     if (m_tuneAfterSeek) {
         const double f = *m_tuneAfterSeek;
@@ -398,10 +407,6 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
         return;
     }
     if (!m_device) return;
-    if (gone(job.err)) {
-        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
-        return;
-    }
     TSeekEnd end = TSeekEnd::Failed;
     if (job.err == 0 && job.after != 0 && job.after != job.before) {
         end = TSeekEnd::Found;
@@ -427,11 +432,16 @@ void TV4l2Tuner::lose(const QString& why)
 {
     if (!m_device) return;
     m_device.reset();
+    // A seek under way ends with the device; a tuning asked for during it stays in Ffrequency
+    // for the device's return.
+    const bool seekEnds = m_seeking && !m_seekCancelled;
     m_seeking = false;
+    m_tuneAfterSeek.reset();
     FStereo = FSensed = false;
     say(why + QStringLiteral("; WAVEDECK uses it again when it returns"));
     m_clock.startTimer(m_reopen);
     emit Lost(why);
+    if (seekEnds) emit SeekEnded(TSeekEnd::Failed);
 }
 
 void TV4l2Tuner::lookForDevice()

@@ -119,6 +119,8 @@ private:
     quint16 Fport = 780;
     bool m_seeking = false;
     bool m_seekCancelled = false;
+    quint64 m_seekId = 0; // the seek whose answer counts
+
     std::optional<double> m_tuneAfterSeek;
 
     bool m_saidNoVolume = false;
