@@ -101,6 +101,11 @@ TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock
             } else if (err == ENOENT) {
                 problems << QStringLiteral("%1 does not exist").arg(node);
                 out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+            } else if (err == ENOTTY) {
+                // The nodes refuse to open anything but a video4linux device.
+                problems << QStringLiteral("%1 is no V4L2 device node").arg(node);
+                out.fix = QStringLiteral("Name a /dev/radioN node (v4l2-ctl --list-devices "
+                                         "lists them).");
             } else {
                 problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
             }
