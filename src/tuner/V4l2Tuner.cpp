@@ -56,6 +56,7 @@ struct TV4l2Tuner::SeekJob {
     int err = 0;
     quint32 before = 0;
     quint32 after = 0;
+    quint64 id = 0;
 };
 
 TV4l2Tuner::TV4l2Tuner(platform::V4l2Nodes& nodes, platform::Clock& clock, Background background)
@@ -100,6 +101,11 @@ TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock
             } else if (err == ENOENT) {
                 problems << QStringLiteral("%1 does not exist").arg(node);
                 out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+            } else if (err == ENOTTY) {
+                // The nodes refuse to open anything but a video4linux device.
+                problems << QStringLiteral("%1 is no V4L2 device node").arg(node);
+                out.fix = QStringLiteral("Name a /dev/radioN node (v4l2-ctl --list-devices "
+                                         "lists them).");
             } else {
                 problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
             }
@@ -271,7 +277,10 @@ void TV4l2Tuner::sense()
         stereo += st && !mono;
     }
     FSensed = 2 * stations > kSenseReads;
-    FStereo = 2 * cannotTell > kSenseReads ? FSensed : 2 * stereo > kSenseReads;
+    // Where the driver cannot tell, the lamp follows the station sense, as the card's status
+    // byte lights it for any station. A pilot on a signal too weak to be a station is no stereo
+    // station either.
+    FStereo = FSensed && (2 * cannotTell > kSenseReads || 2 * stereo > kSenseReads);
 }
 
 bool TV4l2Tuner::TuneAndSense(double mhz)
@@ -291,19 +300,24 @@ bool TV4l2Tuner::TuneAndSense(double mhz)
         FStereo = FSensed = false;
         return false;
     }
+    // A tuning plays, as on the card.
+    retune(f, true);
+    return FStereo;
+}
+
+void TV4l2Tuner::retune(double mhz, bool play)
+{
     v4l2_frequency fr{};
     fr.tuner = 0;
     fr.type = V4L2_TUNER_RADIO;
-    fr.frequency = unitsOf(f);
+    fr.frequency = unitsOf(mhz);
     if (!ok(m_device->ioctl(VIDIOC_S_FREQUENCY, &fr), "tuning")) {
         FStereo = FSensed = false;
-        return false;
+        return;
     }
-    // A tuning plays, as on the card.
-    if (FMuted) SetMuted(false);
+    if (play && FMuted) SetMuted(false);
     readBack();
     sense();
-    return FStereo;
 }
 
 void TV4l2Tuner::SetMuted(bool muted)
@@ -365,6 +379,7 @@ bool TV4l2Tuner::StartSeek(bool up)
     if (FMuted) SetMuted(false);
     m_seeking = true;
     m_seekCancelled = false;
+    job->id = ++m_seekId;
     m_tuneAfterSeek.reset();
     QPointer<TV4l2Tuner> self(this);
     m_background([job, self] {
@@ -386,6 +401,13 @@ bool TV4l2Tuner::StartSeek(bool up)
 
 void TV4l2Tuner::seekDone(const SeekJob& job)
 {
+    // The answer of a seek that the device's going already ended: it is from a handle on the
+    // device gone, and nothing of it holds for the device now.
+    if (!m_seeking || job.id != m_seekId) return;
+    if (gone(job.err)) {
+        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        return;
+    }
     m_seeking = false;
     if (m_tuneAfterSeek) {
         const double f = *m_tuneAfterSeek;
@@ -394,10 +416,6 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
         return;
     }
     if (!m_device) return;
-    if (gone(job.err)) {
-        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
-        return;
-    }
     TSeekEnd end = TSeekEnd::Failed;
     if (job.err == 0 && job.after != 0 && job.after != job.before) {
         end = TSeekEnd::Found;
@@ -423,10 +441,15 @@ void TV4l2Tuner::lose(const QString& why)
 {
     if (!m_device) return;
     m_device.reset();
+    // A seek under way ends with the device; a tuning asked for during it stays in Ffrequency
+    // for the device's return.
+    const bool seekEnds = m_seeking && !m_seekCancelled;
     m_seeking = false;
+    m_tuneAfterSeek.reset();
     FStereo = FSensed = false;
     say(why + QStringLiteral("; WAVEDECK uses it again when it returns"));
     emit Lost(why);
+    if (seekEnds) emit SeekEnded(TSeekEnd::Failed);
 }
 
 void TV4l2Tuner::watch()
@@ -460,9 +483,12 @@ void TV4l2Tuner::lookForDevice()
             latin(cap.bus_info, sizeof cap.bus_info) != bus)
             continue;
         if (!take(std::move(device)).isEmpty()) continue;
-        const bool muted = FMuted;
-        TuneAndSense(Ffrequency);
-        SetMuted(muted);
+        // It powers on muted or not as it likes: the user's mute goes first, so that a radio
+        // left muted stays silent while it is tuned again.
+        SetMuted(FMuted);
+        Ffrequency = clamped(Ffrequency);
+        if (m_device) retune(Ffrequency, false);
+        if (!m_device) return;
         say(QStringLiteral("the radio %1 is back at %2").arg(m_card, m_path));
         emit Returned(Capabilities().description);
         return;

@@ -82,6 +82,9 @@ private:
     quint32 unitsOf(double mhz) const;
     double mhzOf(quint32 units) const;
     double clamped(double mhz) const;
+    // Sends mhz (inside the range) and reads where the device went and what it hears; play
+    // unmutes a muted device once it is tuned.
+    void retune(double mhz, bool play);
     void sense();
     void readBack();
     void stepVolume(int direction);
@@ -117,6 +120,8 @@ private:
     quint16 Fport = 780;
     bool m_seeking = false;
     bool m_seekCancelled = false;
+    quint64 m_seekId = 0; // the seek whose answer counts
+
     std::optional<double> m_tuneAfterSeek;
 
     bool m_saidNoVolume = false;

@@ -98,6 +98,9 @@ private slots:
     void queryPosPastOtherBars();
     void posChangedReappliesOnlyPlainDockedBar_data();
     void posChangedReappliesOnlyPlainDockedBar();
+    void screenResizeReplacesDockedBar_data();
+    void screenResizeReplacesDockedBar();
+    void desktopPanelHoldsItsStrip();
     void callbackCodesThroughTheEventLoop_data();
     void callbackCodesThroughTheEventLoop();
     void zOrder_data();
@@ -399,6 +402,77 @@ void tst_AppBarShell::posChangedReappliesOnlyPlainDockedBar()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(bar->applied, reapplied ? QList<TAppBarEdge>{edge} : QList<TAppBarEdge>{});
     QCOMPARE(bar->GetWindowRect(), window);
+}
+
+void tst_AppBarShell::screenResizeReplacesDockedBar_data()
+{
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<TRect>("window");
+    QTest::addColumn<TRect>("strip");
+
+    QTest::newRow("top, shrunk") << E::abeTop << false << QSize(800, 600) << TRect{0, 0, 800, 49}
+                                 << TRect{0, 0, 800, 49};
+    QTest::newRow("bottom, shrunk") << E::abeBottom << false << QSize(800, 600)
+                                    << TRect{0, 551, 800, 600} << TRect{0, 551, 800, 600};
+    QTest::newRow("bottom, grown") << E::abeBottom << false << QSize(1280, 1024)
+                                   << TRect{0, 975, 1280, 1024} << TRect{0, 975, 1280, 1024};
+    // Other bars never move an auto-hide bar, but a new screen does.
+    QTest::newRow("auto-hide bottom, shrunk: hidden at the new edge")
+        << E::abeBottom << true << QSize(800, 600) << TRect{0, 598, 800, 647} << TRect{};
+    QTest::newRow("floating: stays")
+        << E::abeFloat << false << QSize(800, 600) << kFloating << TRect{};
+}
+
+void tst_AppBarShell::screenResizeReplacesDockedBar()
+{
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, autoHide);
+    QFETCH(QSize, size);
+    QFETCH(TRect, window);
+    QFETCH(TRect, strip);
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(autoHide);
+    bar->ApplyEdge(edge);
+    QCoreApplication::sendPostedEvents();
+    const TRect before = bar->GetWindowRect();
+
+    metrics->setScreenSize(size.width(), size.height());
+    shell->SetScreen(QRect(QPoint(0, 0), size));
+    QCOMPARE(bar->GetWindowRect(), before); // through the event loop
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), window);
+    QCOMPARE(shell->Strip(bar->BarHandle()), strip);
+    QCOMPARE(bar->Edge(), edge);
+}
+
+void tst_AppBarShell::desktopPanelHoldsItsStrip()
+{
+    // A panel of the desktop's own (a window manager's task bar) that is no bar: a bar docks
+    // beside it, and moves when it comes or goes.
+    metrics->setDragFullWindows(false);
+    shell->SetPanel(platform::appbarmsg::ABE_BOTTOM, 26);
+    bar->ApplyEdge(E::abeBottom);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), (TRect{0, 693, 1024, 742}));
+    QCOMPARE(shell->WorkArea(), QRect(0, 0, 1024, 693));
+
+    shell->SetPanel(platform::appbarmsg::ABE_BOTTOM, 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), kBottom);
+    QCOMPARE(shell->WorkArea(), QRect(0, 0, 1024, 719));
+
+    bar->ApplyEdge(E::abeTop);
+    shell->SetPanel(platform::appbarmsg::ABE_TOP, 30);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), (TRect{0, 30, 1024, 79}));
+    QCOMPARE(shell->Strip(bar->BarHandle()), (TRect{0, 30, 1024, 79}));
+    QCOMPARE(shell->WorkArea(), QRect(0, 79, 1024, 768 - 79));
+
+    // Floating, the bar gives its strip back; the panel keeps its own.
+    bar->ApplyEdge(E::abeFloat);
+    QCOMPARE(shell->WorkArea(), QRect(0, 30, 1024, 738));
 }
 
 void tst_AppBarShell::callbackCodesThroughTheEventLoop_data()

@@ -50,10 +50,12 @@ class Desktop:
     """An Xvfb display on a free number, optionally with a window manager (openbox, xfwm4 or
     icewm), for one test."""
 
-    def __init__(self, wm="openbox", width=1024, height=768):
+    def __init__(self, wm="openbox", width=1024, height=768, taskbar=False):
+        """taskbar: icewm with its own task bar (at the bottom, 26 pixels high)."""
         if wm not in WINDOW_MANAGERS + (None,):
             raise ValueError(f"unknown window manager {wm!r}")
         self.wm = wm
+        self.taskbar = taskbar
         self.tmp = tempfile.mkdtemp(prefix="wavedeck-e2e-")
         self.procs = []
         self.groups = []
@@ -106,10 +108,11 @@ class Desktop:
                 "the session bus", env=env, group=True)
             self.spawn(["xfwm4", "--compositor=off"], env=env)
         else:
-            # Without its task bar, whose strip would change every work area asked about.
+            # Without its task bar unless asked for, as its strip would change every work area
+            # asked about.
             env["ICEWM_PRIVCFG"] = home
             with open(os.path.join(home, "preferences"), "w") as f:
-                f.write("ShowTaskBar=0\nTaskBarAutoHide=0\n")
+                f.write(f"ShowTaskBar={int(self.taskbar)}\nTaskBarAutoHide=0\n")
             self.spawn(["icewm"], env=env)
         if wm == "openbox":
             # openbox announces itself before it manages windows; the work area comes after.
@@ -142,6 +145,17 @@ class Desktop:
         if check and r.returncode != 0:
             raise AssertionError(f"{argv} failed: {r.stderr}")
         return r.stdout
+
+    def resize(self, width, height):
+        """Gives the screen a new size with RandR, as a monitor's new mode does. Xvfb shrinks
+        below its start size and grows back up to it."""
+        mode = f"{width}x{height}"
+        if mode not in self.run(["xrandr"]):
+            self.run(["xrandr", "--newmode", mode, "40", str(width), str(width + 40),
+                      str(width + 168), str(width + 256), str(height), str(height + 1),
+                      str(height + 5), str(height + 28)])
+            self.run(["xrandr", "--addmode", "screen", mode])
+        self.run(["xrandr", "--output", "screen", "--mode", mode])
 
     def xdotool(self, *args):
         return self.run(["xdotool", *[str(a) for a in args]])

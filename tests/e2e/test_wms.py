@@ -170,6 +170,102 @@ class DockingOnWindowManagers(unittest.TestCase):
                 self.assertEqual(w.geometry(), TOP)
                 self.stop(w)
 
+    def strut(self, w):
+        out = self.props(w.desktop, w.window, "_NET_WM_STRUT_PARTIAL")
+        return tuple(int(v) for v in out.split("=")[1].split(",")) if "=" in out else None
+
+    def test_screen_resize_moves_the_docked_bar(self):
+        # Shrunk and grown back, docked at either edge: the bar, its strut and the work area
+        # follow the screen. (Xvfb grows no further than its start size.)
+        small, full = (800, 600), (1024, 768)
+
+        def expected(edge, size):
+            w, h = size
+            if edge == "Top":
+                return (0, 0, w, 49), (0, 49, w, h - 49), (0, 0, 49, 0, 0, 0, 0, 0, 0, w - 1, 0, 0)
+            return (0, h - 49, w, 49), (0, 0, w, h - 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, w - 1)
+
+        for wm in WMS:
+            for edge in ("Top", "Bottom"):
+                with self.subTest(wm=wm, edge=edge):
+                    d = self.desktop(wm)
+                    w = self.start(d, settings={"Dock": edge})
+                    for size in (full, small, full):
+                        geometry, area, strut = expected(edge, size)
+                        if size != full or w.geometry() != expected(edge, full)[0]:
+                            d.resize(*size)
+                        self.placed(w, geometry, area)
+                        self.until(lambda: self.strut(w) == strut, f"the strut {strut}")
+                    self.stop(w)
+
+    def test_bar_beside_icewms_task_bar(self):
+        # icewm's task bar is no client and publishes no strut: only the work area knows it.
+        taskbar = 768 - 742
+        d = Desktop(wm="icewm", taskbar=True)
+        self.addCleanup(d.close)
+        self.until(lambda: d.work_area() == (0, 0, 1024, 768 - taskbar), "icewm's task bar")
+        w = self.start(d, settings={"Dock": "Bottom"})
+        above = (0, 768 - taskbar - 49, 1024, 49)
+        self.placed(w, above, (0, 0, 1024, 768 - taskbar - 49))
+        self.until(lambda: self.strut(w) == (0, 0, 0, taskbar + 49, 0, 0, 0, 0, 0, 0, 0, 1023),
+                   "the strut over the task bar's")
+        # Docked again and over a resize, it stays beside the task bar, which it now hides
+        # from the work area.
+        w.menu("d", "t")
+        self.placed(w, TOP, (0, 49, 1024, 768 - taskbar - 49))
+        w.menu("d", "b")
+        self.placed(w, above, (0, 0, 1024, 768 - taskbar - 49))
+        d.resize(800, 600)
+        self.placed(w, (0, 600 - taskbar - 49, 800, 49), (0, 0, 800, 600 - taskbar - 49))
+        w.menu("d", "f")
+        self.placed(w, FLOATING, (0, 0, 800, 600 - taskbar))
+        self.stop(w)
+
+    def test_always_on_top_off_while_floating(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                w = self.start(d, settings={"AlwaysOnTop": 1})
+                self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                self.until(lambda: "_NET_WM_STATE_ABOVE" in self.state(w), "the bar above")
+                w.menu(*["Up"] * 6, "Return")  # "Always On &Top"
+                self.until(lambda: w.settings().get("AlwaysOnTop") == 0, '"AlwaysOnTop" = 0')
+                self.until(lambda: "_NET_WM_STATE_ABOVE" not in self.state(w),
+                           "the bar no longer above")
+                # A window activated over it stacks above it.
+                other = d.other_window("over", "a window over the bar")
+                d.run(["wmctrl", "-i", "-a", other])
+                self.until(lambda: d.active_window() == int(other), "the other window active")
+                self.until(lambda: self.stacking(d).index(int(other))
+                           > self.stacking(d).index(int(w.window, 0)), "the other window above")
+                w.menu(*["Up"] * 6, "Return")
+                self.until(lambda: "_NET_WM_STATE_ABOVE" in self.state(w), "the bar above again")
+                self.stop(w)
+
+    def stacking(self, desktop):
+        out = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out)]
+
+    def test_full_screen_window_killed_while_active(self):
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                w = self.start(d, settings={"Dock": "Top", "AlwaysOnTop": 1})
+                self.until(lambda: w.geometry() == TOP, "the bar docked")
+                proc = d.spawn(["xmessage", "-name", "fskill", "full screen"])
+                fs = wait_for(lambda: d.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                             "fskill"], check=False).split(),
+                              what="the full-screen window")[0]
+                d.run(["wmctrl", "-i", "-r", fs, "-b", "add,fullscreen"])
+                d.run(["wmctrl", "-i", "-a", fs])
+                self.until(lambda: "_NET_WM_STATE_BELOW" in self.state(w), "the bar below")
+                proc.kill()
+                proc.wait(5)
+                self.until(lambda: "_NET_WM_STATE_ABOVE" in self.state(w), "the bar above again")
+                self.assertNotIn("_NET_WM_STATE_BELOW", self.state(w))
+                self.assertEqual(w.geometry(), TOP)
+                self.stop(w)
+
     def test_drags_dock_and_float(self):
         for wm in WMS:
             with self.subTest(wm=wm):

@@ -76,6 +76,34 @@ private slots:
         QCOMPARE(parsed ? int(*parsed) : -1, port);
     }
 
+    // What WAVEDECK_CARD chooses; a V4L2 node must be named by its absolute path.
+    void cardModes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("warned");
+        using M = platform::CardMode;
+        QTest::newRow("v4l2") << "v4l2" << int(M::V4l2) << "" << false;
+        QTest::newRow("v4l2 node") << "v4l2:/dev/radio1" << int(M::V4l2) << "/dev/radio1" << false;
+        QTest::newRow("v4l2 relative node") << "v4l2:radio1" << int(M::Auto) << "" << true;
+        QTest::newRow("v4l2 without node") << "v4l2:" << int(M::Auto) << "" << true;
+        QTest::newRow("port") << "port" << int(M::Port) << "" << false;
+        QTest::newRow("upper case") << "V4L2" << int(M::Auto) << "" << true;
+    }
+    void cardModes()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, mode);
+        QFETCH(QString, node);
+        QFETCH(bool, warned);
+        const auto env = platform::readCardEnvironment(envOf({"WAVEDECK_CARD=" + value}));
+        QCOMPARE(int(env.mode), mode);
+        QCOMPARE(env.v4l2Path, node);
+        QCOMPARE(!env.warnings.isEmpty(), warned);
+        if (warned) QVERIFY(env.warnings.first().contains(QLatin1String("v4l2:/dev/radioN")));
+    }
+
     void malformedEnvironmentWarnsAndUsesDefaults()
     {
         const auto env = platform::readCardEnvironment(envOf(

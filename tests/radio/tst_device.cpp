@@ -82,8 +82,8 @@ private slots:
         QTest::addColumn<double>("at");
         QTest::addColumn<bool>("stepsOn");
         QTest::newRow("found") << End::Found << 96.0 << false;
-        QTest::newRow("no station") << End::NoStation << 0.0 << false;
-        QTest::newRow("failed") << End::Failed << 0.0 << false;
+        QTest::newRow("no station") << End::NoStation << 0.0 << true;
+        QTest::newRow("failed") << End::Failed << 0.0 << true;
         QTest::newRow("did not move") << End::DidNotMove << 0.0 << true;
     }
     void aScanByTheDevicesSeek()

@@ -250,6 +250,7 @@ void TAppBar::ProposedRect(TAppBarEdge E, TRect& R)
     if (E == TAppBarEdge::abeFloat) return;
     R = {0, 0, FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
          FServices.metrics.GetSystemMetrics(SM_CYSCREEN)};
+    FDockedScreen = QSize(R.Width(), R.Height());
     if (!FAutoHide) BarMessage(ABM_QUERYPOS, E, 0, &R);
     R = DockedStrip(E, R, FDockSizes);
 }
@@ -306,7 +307,12 @@ void TAppBar::FullScreenAppChanged(bool Open)
 
 void TAppBar::BarPosChanged()
 {
-    if (Edge() != TAppBarEdge::abeFloat && !FAutoHide) ReapplyEdge();
+    // The shell also says so when the screen changed size; an auto-hide bar, which other bars
+    // never move, must then find its edge on the new screen.
+    const QSize screen(FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
+                       FServices.metrics.GetSystemMetrics(SM_CYSCREEN));
+    const bool resized = IsDocked(Edge()) && screen != FDockedScreen;
+    if (Edge() != TAppBarEdge::abeFloat && (!FAutoHide || resized)) ReapplyEdge();
 }
 
 void TAppBar::WindowArrange(bool) {}

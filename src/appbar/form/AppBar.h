@@ -233,6 +233,9 @@ private:
     TRect FDockSizes{32, 32, 32, 32};
     TRect FFloatBounds;
     bool FFullScreenOpen = false;
+    // The screen's size when ProposedRect last worked out a docked strip: an auto-hide bar
+    // reserves nothing, so only a change of that size moves it on ABN_POSCHANGED.
+    QSize FDockedScreen;
     bool FRevealed = false;
 
     quint32 FStyle = 0;

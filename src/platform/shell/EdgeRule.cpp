@@ -70,4 +70,41 @@ TRect PlacedStrip(quint32 edge, const TRect& strip, const std::vector<TRect>& ot
     return StripAgainst(edge, strip, PushedPast(edge, strip, others));
 }
 
+std::optional<TRect> UnlistedStrip(quint32 edge, const TRect& screen, const TRect& workArea,
+                                   const std::vector<TRect>& listed)
+{
+    if (edge > ABE_BOTTOM) return TRect{};
+    const int inner = workArea.*kSide[edge];
+    const int side = screen.*kSide[edge];
+    const int thickness = edge == ABE_LEFT || edge == ABE_TOP ? inner - side : side - inner;
+    if (thickness <= 0) return TRect{};
+    for (const TRect& strip : listed) {
+        const int reach = edge == ABE_LEFT || edge == ABE_TOP ? strip.*kInner[edge] - side
+                                                              : side - strip.*kInner[edge];
+        if (reach >= thickness) return std::nullopt;
+    }
+    return EdgeStrip(edge, screen, thickness);
+}
+
+TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness)
+{
+    TRect r = screen;
+    switch (edge) {
+    case ABE_LEFT:
+        r.Right = r.Left + thickness;
+        return r;
+    case ABE_TOP:
+        r.Bottom = r.Top + thickness;
+        return r;
+    case ABE_RIGHT:
+        r.Left = r.Right - thickness;
+        return r;
+    case ABE_BOTTOM:
+        r.Top = r.Bottom - thickness;
+        return r;
+    default:
+        return {};
+    }
+}
+
 } // namespace platform

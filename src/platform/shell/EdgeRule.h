@@ -2,6 +2,7 @@
 
 #include "platform/shell/ShellTypes.h"
 
+#include <optional>
 #include <vector>
 
 // How bars share a screen edge: a bar docks against the strips that the bars before it reserve
@@ -27,5 +28,18 @@ TRect StripAgainst(quint32 edge, const TRect& strip, const TRect& area);
 // ABM_SETPOS: the strip a bar asks for, moved inwards with its thickness past the strips that
 // others reserve at edge, as another bar may have taken the place since the bar's query.
 TRect PlacedStrip(quint32 edge, const TRect& strip, const std::vector<TRect>& others);
+
+// The strip that the desktop itself holds at edge, as its work area shows it: from screen's side
+// to workArea's side there. Some window managers reserve space for their own panels without a
+// strut any client can read (icewm's task bar), and only the work area knows of it. It is
+// answered when no strip in listed (the struts the desktop's clients publish, on that edge)
+// reaches as far in, so nothing else can account for it; an empty rectangle when the work area
+// reaches the screen's side. nullopt when a listed strip reaches at least as far: a strip of the
+// desktop's own could then lie beneath it unseen.
+std::optional<TRect> UnlistedStrip(quint32 edge, const TRect& screen, const TRect& workArea,
+                                   const std::vector<TRect>& listed);
+
+// The strip thickness pixels thick along the whole of screen's side at edge.
+TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness);
 
 } // namespace platform

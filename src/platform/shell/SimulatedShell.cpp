@@ -3,6 +3,8 @@
 #include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
 
+#include <algorithm>
+
 namespace platform
 {
 
@@ -90,6 +92,9 @@ std::vector<TRect> SimulatedShell::StripsBefore(quintptr self, quint32 edge) con
     const auto me = m_bars.find(self);
     const quint64 before = me == m_bars.end() ? m_registrations + 1 : me->second.order;
     std::vector<TRect> strips;
+    const auto panel = m_panels.find(edge);
+    if (panel != m_panels.end())
+        strips.push_back(EdgeStrip(edge, TRect::FromQRect(m_screen), panel->second));
     for (const auto& [hWnd, bar] : m_bars)
         if (bar.order < before && bar.edge == edge && !bar.strip.IsEmpty())
             strips.push_back(bar.strip);
@@ -107,7 +112,10 @@ void SimulatedShell::Reserve(quintptr hWnd, quint32 edge, const TRect& strip)
 
 QRect SimulatedShell::WorkArea() const
 {
-    TRect area = TRect::FromQRect(m_screen);
+    const TRect screen = TRect::FromQRect(m_screen);
+    TRect area = screen;
+    for (const auto& [edge, thickness] : m_panels)
+        area = WithoutStrip(edge, area, EdgeStrip(edge, screen, thickness));
     for (const auto& [hWnd, bar] : m_bars)
         area = WithoutStrip(bar.edge, area, bar.strip);
     return area.ToQRect();
@@ -131,6 +139,23 @@ void SimulatedShell::SetFullScreenApp(bool open)
 void SimulatedShell::Broadcast(quint32 code, qintptr lParam)
 {
     NotifyOthers(0, code, lParam);
+}
+
+void SimulatedShell::SetScreen(const QRect& screen)
+{
+    m_screen = screen;
+    NotifyOthers(0, ABN_POSCHANGED, 0);
+}
+
+void SimulatedShell::SetPanel(quint32 edge, int thickness)
+{
+    if (!isSide(edge)) return;
+    const int old = m_panels.count(edge) ? m_panels[edge] : 0;
+    if (thickness > 0)
+        m_panels[edge] = thickness;
+    else
+        m_panels.erase(edge);
+    if (old != std::max(thickness, 0)) NotifyOthers(0, ABN_POSCHANGED, 0);
 }
 
 void SimulatedShell::NotifyOthers(quintptr self, quint32 code, qintptr lParam)

@@ -44,6 +44,13 @@ public:
     void SetFullScreenApp(bool open);
     // ABN_STATECHANGE or ABN_WINDOWARRANGE, which only this shell raises.
     void Broadcast(quint32 code, qintptr lParam);
+    // The screen changes size: ABN_POSCHANGED to every registered bar. The strips the bars
+    // reserved stay as they were until each bar docks again.
+    void SetScreen(const QRect& screen);
+    // The desktop's own panel at edge, thickness pixels across the whole edge (0: none), which is
+    // no bar and reserves its strip ahead of every bar, as a window manager's task bar does;
+    // ABN_POSCHANGED to every registered bar when it changes.
+    void SetPanel(quint32 edge, int thickness);
 
     // What the shell was told.
     bool IsRegistered(quintptr hWnd) const { return m_bars.count(hWnd) != 0; }
@@ -64,13 +71,14 @@ private:
     };
 
     quintptr Handle(quint32 msg, TAppBarData& data);
-    // The strips reserved on edge by the bars registered before self (by all bars when self is
-    // not registered): those a bar docking there lies against.
+    // The strips reserved on edge by the desktop's panel and the bars registered before self (by
+    // all bars when self is not registered): those a bar docking there lies against.
     std::vector<TRect> StripsBefore(quintptr self, quint32 edge) const;
     void Reserve(quintptr hWnd, quint32 edge, const TRect& strip);
     void NotifyOthers(quintptr self, quint32 code, qintptr lParam);
 
     QRect m_screen;
+    std::map<quint32, int> m_panels; // by edge
     std::map<quintptr, Bar> m_bars;
     std::map<quint32, quintptr> m_autoHide;
     std::map<quintptr, TInsertAfter> m_zOrder;

@@ -5,13 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace platform
 {
 namespace
 {
+
+// The character-device major number of every V4L2 node (Documentation/admin-guide/devices.txt).
+constexpr unsigned kVideo4LinuxMajor = 81;
 
 class MachineNodes final : public V4l2Nodes
 {
@@ -32,6 +37,18 @@ public:
 
     std::unique_ptr<V4l2Device> open(const QString& path, int* err) override
     {
+        // Opening has effects on some devices (a tape rewinds, a terminal may become the
+        // controlling one): only a video4linux character device is opened at all.
+        struct stat st {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            if (err) *err = errno;
+            return nullptr;
+        }
+        if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != kVideo4LinuxMajor) {
+            if (err) *err = ENOTTY;
+            return nullptr;
+        }
         return V4l2FileDevice::open(path, false, err);
     }
 

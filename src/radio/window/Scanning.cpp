@@ -1,6 +1,6 @@
 // Scanning: one fine step per tick until a station is sensed after the scan has left the one it
 // started on. The scan state is the Tag of ScanLight: 0 idle, 1 down, 2 up. A device that seeks
-// by itself is asked to instead; where its seek returns without moving, the steps take over.
+// by itself is asked to instead; where its seek finds nothing, the steps take over.
 #include "app/frm_Main.h"
 
 #include "radio/RadioRules.h"
@@ -77,12 +77,13 @@ void TfrmMain::SeekEnded(TTunerDevice::TSeekEnd end)
 {
     // Stopped meanwhile by a tuning, a preset or a key: that has the last word.
     if (ScanLight->Tag() == 0) return;
-    if (end == TTunerDevice::TSeekEnd::DidNotMove) {
-        radio_p::EnsureTimerRunning(*this);
+    if (end == TTunerDevice::TSeekEnd::Found) {
+        ScanLight->setTag(0);
+        Radio.Muted = false;
+        RefreshDisplay();
         return;
     }
-    // A station, or none in the band: the scan ends as the stepping one ends.
-    ScanLight->setTag(0);
-    Radio.Muted = false;
-    RefreshDisplay();
+    // No station, a seek that did not move or failed: the scan goes on by steps, wrapping at the
+    // band's edges as a scan does, until it finds a station or something stops it.
+    radio_p::EnsureTimerRunning(*this);
 }

@@ -3,11 +3,13 @@
 #include "platform/shell/EdgeRule.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace platform::appbarmsg;
 using Strips = QList<TRect>;
 
 Q_DECLARE_METATYPE(Strips)
+Q_DECLARE_METATYPE(std::optional<TRect>)
 
 namespace
 {
@@ -34,6 +36,8 @@ private slots:
     void stripAgainst();
     void placedStrip_data();
     void placedStrip();
+    void unlistedStrip_data();
+    void unlistedStrip();
 };
 
 void tst_EdgeRule::withoutStrip_data()
@@ -187,6 +191,48 @@ void tst_EdgeRule::placedStrip()
     QFETCH(Strips, others);
     QFETCH(TRect, expected);
     QCOMPARE(platform::PlacedStrip(edge, strip, vec(others)), expected);
+}
+
+void tst_EdgeRule::unlistedStrip_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("workArea");
+    QTest::addColumn<Strips>("listed");
+    QTest::addColumn<std::optional<TRect>>("expected");
+
+    const std::optional<TRect> unseen;
+    QTest::newRow("icewm's task bar, no strut at all")
+        << ABE_BOTTOM << TRect{0, 0, 1024, 742} << Strips{}
+        << std::optional(TRect{0, 742, 1024, 768});
+    QTest::newRow("beyond a bar's strut: the desktop holds more")
+        << ABE_BOTTOM << TRect{0, 0, 1024, 693} << Strips{{0, 719, 1024, 768}}
+        << std::optional(TRect{0, 693, 1024, 768});
+    QTest::newRow("a strut that reaches as far explains it")
+        << ABE_BOTTOM << TRect{0, 0, 1024, 693} << Strips{{0, 693, 1024, 768}} << unseen;
+    QTest::newRow("a strut that reaches further: whatever lies beneath is unseen")
+        << ABE_TOP << TRect{0, 20, 1024, 768} << Strips{{0, 0, 1024, 49}} << unseen;
+    QTest::newRow("a short strut along the edge counts by its depth")
+        << ABE_TOP << TRect{0, 49, 1024, 768} << Strips{{0, 0, 300, 49}} << unseen;
+    QTest::newRow("the work area at the screen's side: nothing held")
+        << ABE_TOP << TRect{0, 0, 1024, 742} << Strips{{0, 0, 1024, 49}} << std::optional(TRect{});
+    QTest::newRow("a work area past the screen holds nothing")
+        << ABE_LEFT << TRect{-5, 0, 1024, 768} << Strips{} << std::optional(TRect{});
+    QTest::newRow("left") << ABE_LEFT << TRect{60, 0, 1024, 768} << Strips{{0, 0, 40, 768}}
+                          << std::optional(TRect{0, 0, 60, 768});
+    QTest::newRow("right") << ABE_RIGHT << TRect{0, 0, 964, 768} << Strips{}
+                           << std::optional(TRect{964, 0, 1024, 768});
+    QTest::newRow("no edge") << 5u << TRect{0, 0, 1024, 742} << Strips{} << std::optional(TRect{});
+}
+
+void tst_EdgeRule::unlistedStrip()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, workArea);
+    QFETCH(Strips, listed);
+    QFETCH(std::optional<TRect>, expected);
+    const std::optional<TRect> got = platform::UnlistedStrip(edge, kScreen, workArea, vec(listed));
+    QCOMPARE(got.has_value(), expected.has_value());
+    if (got) QCOMPARE(*got, *expected);
 }
 
 QTEST_GUILESS_MAIN(tst_EdgeRule)

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -25,6 +26,10 @@ namespace
 constexpr quint32 kAllDesktops = 0xFFFFFFFF;
 constexpr uint32_t kWithdrawnState = 0; // WM_STATE's state field
 constexpr quint64 kWithdrawWaitMs = 200;
+constexpr int kStrutRewriteMs = 500;
+constexpr int kStrutGoneMs = 100;
+// On other clients' windows: their struts and states, and their going away.
+constexpr uint32_t kClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 const char* const kEdgeNames[4] = {"LEFT", "TOP", "RIGHT", "BOTTOM"};
 
 struct FreeDeleter {
@@ -119,10 +124,26 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
     for (size_t e = 0; e < autoHideCookies.size(); ++e)
         m_autoHideAtoms[e] = internAtomReply(m_c, autoHideCookies[e]);
     if (!ewmh) throw Exception(QStringLiteral("The window manager's atoms could not be read."));
+    m_rereadStruts = WindowManagerName(m_c, m_screen) == QStringLiteral("Xfwm4");
     m_root = m_ewmh.screens[m_screen]->root;
+    m_rootSize = QSize(m_ewmh.screens[m_screen]->width_in_pixels,
+                       m_ewmh.screens[m_screen]->height_in_pixels);
 
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // The toolkit's screens change once it has read RandR's news, so a bar that docks again
+    // from these signals finds the new size wherever it asks.
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &X11Shell::ScreenChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        ScreenChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Shell::ScreenChanged);
     WatchClients();
+    UpdateDesktopStrips();
     CheckFullScreen();
     xcb_flush(m_c);
 }
@@ -160,12 +181,6 @@ bool X11Shell::IsOurs(xcb_window_t window) const
     });
 }
 
-QSize X11Shell::RootSize() const
-{
-    const xcb_screen_t* s = m_ewmh.screens[m_screen];
-    return QSize(s->width_in_pixels, s->height_in_pixels);
-}
-
 std::vector<xcb_window_t> X11Shell::ClientList() const
 {
     auto* ewmh = const_cast<xcb_ewmh_connection_t*>(&m_ewmh);
@@ -176,6 +191,94 @@ std::vector<xcb_window_t> X11Shell::ClientList() const
     std::vector<xcb_window_t> windows(list.windows, list.windows + list.windows_len);
     xcb_ewmh_get_windows_reply_wipe(&list);
     return windows;
+}
+
+std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
+{
+    std::vector<TRect> strips = x11::StripsOn(edge, OtherStruts(self), RootSize());
+    if (edge <= ABE_BOTTOM && m_desktopStrips[edge] > 0)
+        strips.push_back(EdgeStrip(edge, TRect::FromQRect(QRect(QPoint(0, 0), RootSize())),
+                                   m_desktopStrips[edge]));
+    return strips;
+}
+
+bool X11Shell::UpdateDesktopStrips()
+{
+    if (m_workAreaStale) return false;
+    auto* ewmh = &m_ewmh;
+    const xcb_get_property_cookie_t areaCookie = xcb_ewmh_get_workarea(ewmh, m_screen);
+    const xcb_get_property_cookie_t desktopCookie = xcb_ewmh_get_current_desktop(ewmh, m_screen);
+    const xcb_get_geometry_cookie_t rootCookie = xcb_get_geometry(m_c, m_root);
+    // Every client's strut, the bars' own among them, for what they explain of the work area.
+    std::vector<x11::StrutPartial> struts = OtherStruts(XCB_NONE);
+    for (const Bar& bar : m_bars)
+        if (bar.strut) struts.push_back(*bar.strut);
+    uint32_t desktop = 0;
+    if (!xcb_ewmh_get_current_desktop_reply(ewmh, desktopCookie, &desktop, nullptr)) desktop = 0;
+    // The window manager may publish the work area of a resized screen before the toolkit tells
+    // of the new size: the work area is measured against the root window as it is now.
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_c, rootCookie, nullptr));
+    const QSize root = geometry ? QSize(geometry->width, geometry->height) : RootSize();
+    xcb_ewmh_get_workarea_reply_t areas;
+    // icewm publishes no work area before anything reserves space: then nothing is held.
+    if (!xcb_ewmh_get_workarea_reply(ewmh, areaCookie, &areas, nullptr)) return false;
+    std::optional<TRect> area;
+    if (areas.workarea_len > 0) {
+        const xcb_ewmh_geometry_t& g = areas.workarea[desktop < areas.workarea_len ? desktop : 0];
+        area = TRect::FromQRect(QRect(int(g.x), int(g.y), int(g.width), int(g.height)));
+    }
+    xcb_ewmh_get_workarea_reply_wipe(&areas);
+    if (!area) return false;
+
+    const TRect screen = TRect::FromQRect(QRect(QPoint(0, 0), root));
+    bool changed = false;
+    for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
+        // Beneath a strut that reaches as far, the window manager's own strip cannot be seen:
+        // the last one seen stays.
+        const std::optional<TRect> strip =
+            UnlistedStrip(edge, screen, *area, x11::StripsOn(edge, struts, root));
+        if (!strip) continue;
+        const bool across = edge == ABE_TOP || edge == ABE_BOTTOM;
+        const int thickness = strip->IsEmpty() ? 0 : across ? strip->Height() : strip->Width();
+        if (thickness == m_desktopStrips[edge]) continue;
+        m_desktopStrips[edge] = thickness;
+        changed = true;
+    }
+    return changed;
+}
+
+void X11Shell::ScreenChanged()
+{
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, m_root), nullptr));
+    if (geometry) m_rootSize = QSize(geometry->width, geometry->height);
+    m_workAreaStale = true;
+    // xfwm4 reads a strut written soon after a change of the screen's size against the old
+    // size and leaves it out of the work area; it tells nothing when it has caught up, and reads
+    // the strut again only when it changes. So there, a moment later, the struts go and come
+    // back.
+    if (m_rereadStruts) {
+        QTimer::singleShot(kStrutRewriteMs, this, [this] {
+            for (Bar& bar : m_bars)
+                if (bar.widget && bar.strut) {
+                    xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT_PARTIAL);
+                    xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT);
+                }
+            xcb_flush(m_c);
+            QTimer::singleShot(kStrutGoneMs, this, [this] {
+                for (Bar& bar : m_bars)
+                    if (bar.widget && bar.strut) SetStrut(bar, bar.strut, true);
+                xcb_flush(m_c);
+            });
+        });
+    }
+    for (Bar& bar : m_bars) {
+        if (!bar.widget) continue;
+        bar.others = OtherStruts(bar.window);
+        postShellCallback(bar.widget, ABN_POSCHANGED, 0);
+    }
+    xcb_flush(m_c);
 }
 
 std::vector<x11::StrutPartial> X11Shell::OtherStruts(xcb_window_t self) const
@@ -259,6 +362,7 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         m_bars.back().mapped = IsMapped(window);
         ApplyState(m_bars.back(), m_bars.back().mapped);
         WatchClients();
+        UpdateDesktopStrips();
         if (m_fullScreen) postShellCallback(widget, ABN_FULLSCREENAPP, 1);
         break;
     }
@@ -272,9 +376,7 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         CheckStruts();
         break;
     case ABM_QUERYPOS:
-        if (side)
-            data.rc =
-                PushedPast(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), RootSize()));
+        if (side) data.rc = PushedPast(edge, data.rc, StripsBeside(edge, window));
         break;
     case ABM_SETPOS: {
         if (!bar) return 0;
@@ -293,10 +395,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
             if (data.rc.IsEmpty() || autoHide) {
                 changed = SetStrut(*bar, std::nullopt);
             } else {
-                const QSize root = RootSize();
-                data.rc =
-                    PlacedStrip(edge, data.rc, x11::StripsOn(edge, OtherStruts(window), root));
-                changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, root));
+                data.rc = PlacedStrip(edge, data.rc, StripsBeside(edge, window));
+                changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
             }
         }
         // Only a strut of its own that changed can have moved the other bars.
@@ -401,6 +501,7 @@ bool X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut,
     if (wanted && wanted->IsEmpty()) wanted.reset();
     if (!force && bar.strut == wanted) return false;
     bar.strut = wanted;
+    m_workAreaStale = true;
     if (!wanted) {
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT_PARTIAL);
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT);
@@ -449,8 +550,10 @@ void X11Shell::ApplyState(Bar& bar, bool mapped)
                     atoms.push_back(state.atoms[i]);
             xcb_ewmh_get_atoms_reply_wipe(&state);
         }
-        if (above) atoms.push_back(m_ewmh._NET_WM_STATE_ABOVE);
-        if (below) atoms.push_back(m_ewmh._NET_WM_STATE_BELOW);
+        // A normal window is put above or below only once it is mapped (below): icewm keeps an
+        // ABOVE it found on a normal window when taking it on, whatever a later removal asks.
+        if (above && bar.dock) atoms.push_back(m_ewmh._NET_WM_STATE_ABOVE);
+        if (below && bar.dock) atoms.push_back(m_ewmh._NET_WM_STATE_BELOW);
         if (skip) {
             atoms.push_back(m_ewmh._NET_WM_STATE_SKIP_TASKBAR);
             atoms.push_back(m_ewmh._NET_WM_STATE_SKIP_PAGER);
@@ -615,7 +718,7 @@ bool X11Shell::ReleaseAutoHide(quint32 edge, xcb_window_t bar)
 
 void X11Shell::WatchClients()
 {
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t mask = kClientEvents;
     std::set<xcb_window_t> now;
     std::vector<xcb_void_cookie_t> pending;
     for (xcb_window_t w : ClientList()) {
@@ -650,16 +753,19 @@ void X11Shell::CheckFullScreen()
                                           &active, nullptr))
         active = XCB_NONE;
     bool fullScreen = false;
-    if (active != XCB_NONE && !IsOurs(active)) {
+    if (active != XCB_NONE && !IsOurs(active) && IsViewable(active)) {
         if (!m_watched.count(active)) {
-            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            const uint32_t mask = kClientEvents;
             std::free(xcb_request_check(
                 m_c, xcb_change_window_attributes_checked(m_c, active, XCB_CW_EVENT_MASK, &mask)));
             m_watched.insert(active);
         }
         xcb_ewmh_get_atoms_reply_t state;
-        if (xcb_ewmh_get_wm_state_reply(&m_ewmh, xcb_ewmh_get_wm_state(&m_ewmh, active), &state,
-                                        nullptr)) {
+        xcb_generic_error_t* error = nullptr;
+        const bool read = xcb_ewmh_get_wm_state_reply(
+            &m_ewmh, xcb_ewmh_get_wm_state(&m_ewmh, active), &state, &error);
+        std::free(error); // gone since it was asked about
+        if (read) {
             fullScreen =
                 std::find(state.atoms, state.atoms + state.atoms_len,
                           m_ewmh._NET_WM_STATE_FULLSCREEN) != state.atoms + state.atoms_len;
@@ -670,6 +776,15 @@ void X11Shell::CheckFullScreen()
     m_fullScreen = fullScreen;
     for (const Bar& bar : m_bars)
         postShellCallback(bar.widget, ABN_FULLSCREENAPP, fullScreen ? 1 : 0);
+}
+
+bool X11Shell::IsViewable(xcb_window_t window) const
+{
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), &error));
+    std::free(error);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 void X11Shell::Unregister(xcb_window_t window)
@@ -693,7 +808,21 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
             if (e->atom == m_ewmh._NET_CLIENT_LIST) {
                 WatchClients();
                 CheckStruts();
-            } else if (e->atom == m_ewmh._NET_WORKAREA || e->atom == m_ewmh._NET_CURRENT_DESKTOP) {
+                // openbox goes on naming a destroyed window as the active one for a while.
+                CheckFullScreen();
+            } else if (e->atom == m_ewmh._NET_WORKAREA) {
+                // The window manager has caught up with the screen and the struts.
+                m_workAreaStale = false;
+                if (UpdateDesktopStrips()) {
+                    for (Bar& bar : m_bars) {
+                        if (!bar.widget) continue;
+                        bar.others = OtherStruts(bar.window);
+                        postShellCallback(bar.widget, ABN_POSCHANGED, 0);
+                    }
+                } else {
+                    CheckStruts();
+                }
+            } else if (e->atom == m_ewmh._NET_CURRENT_DESKTOP) {
                 CheckStruts();
             } else if (e->atom == m_ewmh._NET_ACTIVE_WINDOW) {
                 CheckFullScreen();
@@ -721,7 +850,16 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
     }
     case XCB_UNMAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-        if (Bar* bar = Find(e->window)) bar->mapped = false;
+        if (Bar* bar = Find(e->window))
+            bar->mapped = false;
+        else if (m_watched.count(e->window))
+            CheckFullScreen();
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (!m_watched.erase(e->window)) return false;
+        CheckFullScreen();
         break;
     }
     case XCB_SELECTION_CLEAR: {

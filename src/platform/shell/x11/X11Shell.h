@@ -76,9 +76,16 @@ private:
     Bar* Find(xcb_window_t window);
     Bar* FindWidget(const QObject* widget);
     bool IsOurs(xcb_window_t window) const;
-    QSize RootSize() const;
+    QSize RootSize() const { return m_rootSize; }
     std::vector<xcb_window_t> ClientList() const;
+    // The struts of the clients other than self (every client's for XCB_NONE).
     std::vector<x11::StrutPartial> OtherStruts(xcb_window_t self) const;
+    // The strips a bar docking at edge lies against: the other clients' and the desktop's own.
+    std::vector<TRect> StripsBeside(quint32 edge, xcb_window_t self) const;
+    // Reads again what the window manager holds for panels of its own; whether that changed.
+    bool UpdateDesktopStrips();
+    // The screen changed size: the bars dock again on the new one.
+    void ScreenChanged();
 
     void SetDocked(Bar& bar, bool dock);
     void ApplyType(Bar& bar, bool remap);
@@ -101,6 +108,9 @@ private:
     void WatchClients();
     void CheckStruts();
     void CheckFullScreen();
+    // Whether window exists and is viewable: a full-screen window that is gone or unmapped
+    // covers nothing, whatever _NET_ACTIVE_WINDOW still says.
+    bool IsViewable(xcb_window_t window) const;
     void Unregister(xcb_window_t window);
 
     xcb_connection_t* m_c;
@@ -118,6 +128,15 @@ private:
     std::vector<Bar> m_bars;
     std::set<xcb_window_t> m_watched;
     bool m_fullScreen = false;
+    QSize m_rootSize;
+    // By edge, the thickness of the strip that the window manager reserves for a panel of its
+    // own (icewm's task bar), as the work area last showed it.
+    std::array<int, 4> m_desktopStrips{};
+    // The work area may still show the screen or the struts as they were: set when either
+    // changes, cleared when the window manager publishes the work area again.
+    bool m_workAreaStale = false;
+    // The window manager needs the struts written anew after the screen changed size (xfwm4).
+    bool m_rereadStruts = false;
 };
 
 } // namespace platform
