@@ -47,6 +47,14 @@ def faketime_lib():
     return None
 
 
+def faketime_env(at="2026-03-02 07:59:50"):
+    """The environment that starts the program's wall clock at `at` and runs it on; the timers'
+    monotonic clock stays real. File times stay real too: fontconfig judges its cache by them,
+    and faked ones make it rescan every font and write the cache anew."""
+    return {"LD_PRELOAD": faketime_lib(), "FAKETIME": f"@{at}",
+            "FAKETIME_DONT_FAKE_MONOTONIC": "1", "NO_FAKE_STAT": "1", "TZ": "UTC"}
+
+
 class AlarmTest(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop()
@@ -55,10 +63,8 @@ class AlarmTest(unittest.TestCase):
     @unittest.skipUnless(faketime_lib(), "libfaketime is not installed")
     def test_alarm_tunes_its_station_when_the_moment_passes(self):
         settings = {"AlarmActive": 1, "AlarmTime": "8:00:00 AM", "AlarmFreq": " 95.800"}
-        # The wall clock starts ten seconds before the alarm and runs on; the timers' monotonic
-        # clock stays real.
-        env = {"LD_PRELOAD": faketime_lib(), "FAKETIME": "@2026-03-02 07:59:50",
-               "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
+        # The wall clock starts ten seconds before the alarm and runs on.
+        env = faketime_env()
         started = time.monotonic()
         w = Wavedeck(self.desktop, settings=settings, env=env)
         w.wait_window()

@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import Desktop, Wavedeck, wait_for  # noqa: E402
-from test_alarm import faketime_lib, latched_words, word_of  # noqa: E402
+from test_alarm import faketime_env, faketime_lib, latched_words, word_of  # noqa: E402
 
 FIXTURE = os.path.join(os.path.dirname(__file__), "fixtures", "session.trace")
 
@@ -44,8 +44,7 @@ class RecordedSessionTest(unittest.TestCase):
         settings = {"AlarmActive": 1, "AlarmTime": "8:00:00 AM", "AlarmFreq": " 95.800"}
         # The alarm goes off a few seconds after the start, before anything else is done, so
         # that its tuning has one place in the trace.
-        env = {"LD_PRELOAD": faketime_lib(), "FAKETIME": "@2026-03-02 07:59:50",
-               "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
+        env = faketime_env()
         w = Wavedeck(self.desktop, settings=settings, env=env)
         w.wait_window()
         wait_for(lambda: word_of(95.8) in latched_words(w.trace_lines()), timeout=30,
