@@ -43,6 +43,16 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def dialog_windows(desktop, w):
+    """The program's windows that the window manager manages as dialogs."""
+    out = []
+    for i in desktop.windows_of(w.proc):
+        p = desktop.run(["xprop", "-id", str(i), "_NET_WM_WINDOW_TYPE", "WM_STATE"], check=False)
+        if "_NET_WM_WINDOW_TYPE_DIALOG" in p and "WM_STATE(WM_STATE)" in p:
+            out.append(i)
+    return out
+
+
 WINDOW_MANAGERS = ("openbox", "xfwm4", "icewm")
 
 

@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Desktop, Wavedeck, wait_for  # noqa: E402
+from harness import Desktop, Wavedeck, dialog_windows, wait_for  # noqa: E402
 
 # The actions that stand for caption-bar buttons and frame handles.
 BUTTONS = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
@@ -27,16 +27,6 @@ GRANTED = {
 }
 TITLES = {"about": "About WAVEDECK", "alarm": "Alarm Setup", "message": "WAVEDECK",
           "start-up error": "WAVEDECK"}
-
-
-def dialog_windows(desktop, w):
-    """The program's windows that the window manager manages as dialogs."""
-    out = []
-    for i in desktop.windows_of(w.proc):
-        p = desktop.run(["xprop", "-id", str(i), "_NET_WM_WINDOW_TYPE", "WM_STATE"], check=False)
-        if "_NET_WM_WINDOW_TYPE_DIALOG" in p and "WM_STATE(WM_STATE)" in p:
-            out.append(i)
-    return out
 
 
 def prop(desktop, window, name):

@@ -35,3 +35,14 @@ program_until_announced() {
     cat $_log
     return $_status
 }
+
+# Loads vivid as one radio receiver. Its node goes to $radio and /out/radio_node.txt, found by
+# the device's name: the number depends on what registered first.
+load_vivid_radio() {
+    load_module vivid n_devs=1 node_types=0x10 || return 1
+    radio=
+    for n in /sys/class/video4linux/radio*; do
+        grep -q '^vivid-.*rad-rx' $n/name 2>/dev/null && radio=/dev/$(basename $n)
+    done
+    echo "$radio" > /out/radio_node.txt
+}

@@ -17,7 +17,7 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, "/test")
-from harness import Desktop, Wavedeck, wait_for  # noqa: E402
+from harness import Desktop, Wavedeck, dialog_windows, wait_for  # noqa: E402
 
 RADIO = sys.argv[1]
 OUT = "/out/e2e.json"
@@ -147,16 +147,6 @@ def bring_back():
     r = subprocess.run(["sh", "-c", ". /modules/load.sh; load_module vivid "
                         + " ".join(VIVID_ARGS)], capture_output=True, text=True)
     return {"load_module": r.returncode, "output": (r.stdout + r.stderr).strip()}
-
-
-def dialog_windows(desktop, w):
-    """The program's windows that the window manager manages as dialogs."""
-    out = []
-    for i in desktop.windows_of(w.proc):
-        p = desktop.run(["xprop", "-id", str(i), "_NET_WM_WINDOW_TYPE", "WM_STATE"], check=False)
-        if "_NET_WM_WINDOW_TYPE_DIALOG" in p and "WM_STATE(WM_STATE)" in p:
-            out.append(i)
-    return out
 
 
 def wait_line(w, pattern, timeout=20):

@@ -2,13 +2,7 @@
 # driver's name rather than by number, tuned and read back with v4l2-ctl.
 set -u
 . /test/lib.sh
-load_module vivid n_devs=1 node_types=0x10
-# The node whose device is vivid's radio receiver.
-radio=
-for n in /sys/class/video4linux/radio*; do
-    grep -q '^vivid-.*rad-rx' $n/name 2>/dev/null && radio=/dev/$(basename $n)
-done
-echo "$radio" > /out/radio_node.txt
+load_vivid_radio
 case_ info /usr/bin/v4l2-ctl -d "$radio" --info
 case_ tuner /usr/bin/v4l2-ctl -d "$radio" --get-tuner
 case_ start_freq /usr/bin/v4l2-ctl -d "$radio" --get-freq
