@@ -388,13 +388,14 @@ bool TV4l2Tuner::StartSeek(bool up)
         after.tuner = 0;
         if (job->device->ioctl(VIDIOC_G_FREQUENCY, &after) == 0) job->after = after.frequency;
         job->device.reset();
-        // Back on the GUI thread; the tuner may be gone by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [job, self] {
-                if (self) self->seekDone(*job);
-            },
-            Qt::QueuedConnection);
+        // Back on the GUI thread; the tuner, or at exit the whole program, may be gone by then.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [job, self] {
+                    if (self) self->seekDone(*job);
+                },
+                Qt::QueuedConnection);
     });
     return true;
 }
