@@ -480,6 +480,7 @@ void tst_AppBarShell::desktopPanelHoldsItsStrip()
 void tst_AppBarShell::panelBesideTheBar_data()
 {
     using platform::appbarmsg::ABE_BOTTOM;
+    using platform::appbarmsg::ABE_LEFT;
     using platform::appbarmsg::ABE_TOP;
     QTest::addColumn<TAppBarEdge>("edge");
     QTest::addColumn<bool>("autoHide");
@@ -515,6 +516,10 @@ void tst_AppBarShell::panelBesideTheBar_data()
     QTest::newRow("top, the panel at the bottom: stays at the edge")
         << E::abeTop << false << ABE_BOTTOM << 0 << 0 << false << kTop << kTop
         << QRect(0, 49, 1024, 689) << kTop << QRect(0, 49, 1024, 719) << panelBottom;
+    QTest::newRow("top, a panel down the left side: beside its corner")
+        << E::abeTop << false << ABE_LEFT << 0 << 0 << false << TRect{30, 0, 1024, 49}
+        << TRect{30, 0, 1024, 49} << QRect(30, 49, 994, 719) << kTop << QRect(0, 49, 1024, 719)
+        << QRect(30, 0, 994, 768);
     // An auto-hide bar takes the whole edge without asking, over whatever is there.
     QTest::newRow("auto-hide top: hidden at the edge, reserving nothing")
         << E::abeTop << true << ABE_TOP << 0 << 0 << false << kTopHidden << TRect{} << panelTop

@@ -55,7 +55,7 @@ def dialog_windows(desktop, w):
 
 WINDOW_MANAGERS = ("openbox", "xfwm4", "icewm")
 
-# tint2 as a desktop has it: a strip as wide as the screen with task buttons and a clock, its
+# tint2 as a desktop has it: a strip along a whole edge with task buttons and a clock, its
 # strut as thick as the panel.
 PANEL_CONFIG = """\
 # Backgrounds
@@ -74,7 +74,7 @@ panel_size = 100% {thickness}
 panel_margin = 0 0
 panel_padding = 4 2 4
 panel_background_id = 1
-panel_position = {edge} center horizontal
+panel_position = {position}
 panel_layer = top
 panel_monitor = all
 autohide = 0
@@ -265,14 +265,16 @@ class Desktop:
         return [i for i in self.windows_of(proc) if i in inside]
 
     def start_panel(self, edge, thickness=30):
-        """A desktop panel (tint2, a DOCK client with _NET_WM_STRUT_PARTIAL) along the whole top
-        or bottom edge, thickness pixels thick, with a task bar and a clock; waited for until
-        its strut is set. Its process, for the test to end."""
+        """A desktop panel (tint2, a DOCK client with _NET_WM_STRUT_PARTIAL) along the whole of
+        one edge ("top", "bottom", "left" or "right"), thickness pixels thick, with a task bar
+        and a clock; waited for until its strut is set. Its process, for the test to end."""
         home = os.path.join(self.tmp, f"tint2-{time.monotonic_ns()}")
         os.makedirs(home)
         rc = os.path.join(home, "tint2rc")
         with open(rc, "w") as f:
-            f.write(PANEL_CONFIG.format(edge=edge, thickness=thickness))
+            position = (f"{edge} center horizontal" if edge in ("top", "bottom")
+                        else f"center {edge} vertical")
+            f.write(PANEL_CONFIG.format(position=position, thickness=thickness))
         env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"))
         proc = self.spawn(["tint2", "-c", rc], env=env)

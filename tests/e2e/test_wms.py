@@ -281,6 +281,24 @@ class DockingOnWindowManagers(unittest.TestCase):
                     self.until(lambda: self.strut(w) == strut, f"the strut {strut}")
                     self.stop(w)
 
+    def test_bar_beside_a_panel_down_the_side(self):
+        # A panel down the left side reserves the top's first columns too: the bar docks
+        # beside its corner, and takes the whole edge once the panel ends.
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                tint2 = d.start_panel("left", 40)
+                self.until(lambda: d.work_area() == (40, 0, 984, 768), "the panel's strip")
+                w = self.start(d, settings={"Dock": "Top"})
+                self.placed(w, (40, 0, 984, 49), (40, 49, 984, 719))
+                self.until(lambda: self.strut(w) == (0, 0, 49, 0, 0, 0, 0, 0, 40, 1023, 0, 0),
+                           "the strut beside the panel")
+                self.assertEqual(d.window_geometry(tint2.window), (0, 0, 40, 768))
+                tint2.kill()
+                tint2.wait(5)
+                self.placed(w, TOP, TOP_AREA)
+                self.stop(w)
+
     def test_always_on_top_off_while_floating(self):
         for wm in WMS:
             with self.subTest(wm=wm):

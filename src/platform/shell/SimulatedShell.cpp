@@ -50,8 +50,11 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
         return 1;
     }
     case ABM_QUERYPOS:
-        if (isSide(data.uEdge))
+        if (isSide(data.uEdge)) {
             data.rc = PushedPast(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
+            data.rc = ClearOfSides(data.uEdge, data.rc, EdgeLine(data.uEdge, data.rc),
+                                   StripsAcross(hWnd, data.uEdge));
+        }
         return 1;
     case ABM_SETPOS: {
         TRect strip;
@@ -59,6 +62,7 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
             // Another bar may have taken the place since the query: keep the thickness and move
             // the strip inwards past it.
             strip = PlacedStrip(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
+            strip = ClearOfSides(data.uEdge, strip, strip, StripsAcross(hWnd, data.uEdge));
             data.rc = strip;
         }
         if (!IsRegistered(hWnd)) return 0;
@@ -97,6 +101,14 @@ std::vector<TRect> SimulatedShell::StripsBefore(quintptr self, quint32 edge) con
     for (const auto& [hWnd, bar] : m_bars)
         if (bar.order < before && bar.edge == edge && !bar.strip.IsEmpty())
             strips.push_back(bar.strip);
+    return strips;
+}
+
+std::vector<std::vector<TRect>> SimulatedShell::StripsAcross(quintptr self, quint32 edge) const
+{
+    std::vector<std::vector<TRect>> strips;
+    for (quint32 side : SidesAcross(edge))
+        strips.push_back(StripsBefore(self, side));
     return strips;
 }
 

@@ -82,6 +82,8 @@ private:
     // The strips reserved on edge by the desktop's panel and the bars registered before self (by
     // all bars when self is not registered): those a bar docking there lies against.
     std::vector<TRect> StripsBefore(quintptr self, quint32 edge) const;
+    // The same for each side that crosses edge (SidesAcross).
+    std::vector<std::vector<TRect>> StripsAcross(quintptr self, quint32 edge) const;
     // The strip a panel reserves on the screen as it is now.
     TRect PanelStrip(quint32 edge, const Panel& panel) const;
     void Reserve(quintptr hWnd, quint32 edge, const TRect& strip);
