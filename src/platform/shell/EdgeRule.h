@@ -6,9 +6,10 @@
 #include <vector>
 
 // How bars share a screen edge: a bar docks against the strips that the bars before it reserve
-// on that edge, never over them. Both shells answer ABM_QUERYPOS and ABM_SETPOS with these, each
-// from its own view of the other bars (registered before it, or mapped before it). Edges are
-// ABE_LEFT .. ABE_BOTTOM; any other number leaves every rectangle as it is.
+// on that edge, and beside those reserved down the sides that cross it, never over them. Both
+// shells answer ABM_QUERYPOS and ABM_SETPOS with these, each from its own view of the other bars
+// (registered before it, or mapped before it). Edges are ABE_LEFT .. ABE_BOTTOM; any other number
+// leaves every rectangle as it is.
 namespace platform
 {
 

@@ -12,11 +12,12 @@ namespace platform
 
 // An application-bar shell inside the program, with the platform's rules: ABM_QUERYPOS pushes
 // the rectangle inwards past the strips that the bars registered before it reserve on that edge
-// (so bars on one edge keep their order, the first nearest the edge), ABM_SETPOS
-// reserves the answer, one auto-hide bar per edge, ABM_REMOVE frees both, a change of a reserved
-// strip sends ABN_POSCHANGED to every other bar, and the work area is the screen less the
-// strips. It serves the desktops without a bar protocol and the tests, which also open and
-// close full-screen applications on it and read back what it was told.
+// (so bars on one edge keep their order, the first nearest the edge) and shortens it to lie
+// beside those down the sides that cross the edge, ABM_SETPOS reserves the answer, one auto-hide
+// bar per edge, ABM_REMOVE frees both, a change of a reserved strip sends ABN_POSCHANGED to every
+// other bar, and the work area is the screen less the strips. It serves the desktops without a bar
+// protocol and the tests, which also open and close full-screen applications on it and read back
+// what it was told.
 class SimulatedShell : public Shell
 {
 public:
