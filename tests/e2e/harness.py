@@ -278,6 +278,7 @@ class Desktop:
         env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"))
         proc = self.spawn(["tint2", "-c", rc], env=env)
+        proc.rc = rc
 
         def strut():
             for w in self.windows_of(proc):

@@ -6,6 +6,7 @@ With WAVEDECK_E2E_SHOTS set to a folder, the docking test leaves wavedeck-docked
 
 import os
 import re
+import signal
 import sys
 import time
 import unittest
@@ -280,6 +281,24 @@ class DockingOnWindowManagers(unittest.TestCase):
                     self.assertEqual(d.window_geometry(tint2.window), strip)
                     self.until(lambda: self.strut(w) == strut, f"the strut {strut}")
                     self.stop(w)
+
+    def test_bar_follows_a_panel_that_changes_size(self):
+        # tint2 reads its settings again on SIGUSR1: its strut grows under the docked bar.
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                tint2 = d.start_panel("bottom", 30)
+                w = self.start(d, settings={"Dock": "Bottom"})
+                self.placed(w, (0, 768 - 30 - 49, 1024, 49), (0, 0, 1024, 768 - 30 - 49))
+                with open(tint2.rc) as f:
+                    rc = f.read()
+                with open(tint2.rc, "w") as f:
+                    f.write(rc.replace("panel_size = 100% 30", "panel_size = 100% 44"))
+                tint2.send_signal(signal.SIGUSR1)
+                self.until(lambda: d.work_area() == (0, 0, 1024, 768 - 44 - 49),
+                           "the work area less the grown panel", timeout=10)
+                self.placed(w, (0, 768 - 44 - 49, 1024, 49), (0, 0, 1024, 768 - 44 - 49))
+                self.stop(w)
 
     def test_bar_beside_a_panel_down_the_side(self):
         # A panel down the left side reserves the top's first columns too: the bar docks
