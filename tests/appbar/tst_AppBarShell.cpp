@@ -101,6 +101,8 @@ private slots:
     void screenResizeReplacesDockedBar_data();
     void screenResizeReplacesDockedBar();
     void desktopPanelHoldsItsStrip();
+    void panelBesideTheBar_data();
+    void panelBesideTheBar();
     void callbackCodesThroughTheEventLoop_data();
     void callbackCodesThroughTheEventLoop();
     void zOrder_data();
@@ -473,6 +475,98 @@ void tst_AppBarShell::desktopPanelHoldsItsStrip()
     // Floating, the bar gives its strip back; the panel keeps its own.
     bar->ApplyEdge(E::abeFloat);
     QCOMPARE(shell->WorkArea(), QRect(0, 30, 1024, 738));
+}
+
+void tst_AppBarShell::panelBesideTheBar_data()
+{
+    using platform::appbarmsg::ABE_BOTTOM;
+    using platform::appbarmsg::ABE_LEFT;
+    using platform::appbarmsg::ABE_TOP;
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<quint32>("panelEdge");
+    QTest::addColumn<int>("from"); // the panel's extent along its edge; length 0: all of it
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("panelFirst"); // the panel is there before the bar docks
+    QTest::addColumn<TRect>("beside");    // the bar with the panel
+    QTest::addColumn<TRect>("strip");     // what it reserves then
+    QTest::addColumn<QRect>("areaBeside");
+    QTest::addColumn<TRect>("alone"); // the panel gone
+    QTest::addColumn<QRect>("areaAlone");
+    QTest::addColumn<QRect>("areaFloating"); // the panel back and the bar floating
+
+    // A panel 30 pixels thick, as tint2's.
+    const TRect top{0, 30, 1024, 79};
+    const TRect bottom{0, 689, 1024, 738};
+    const QRect topArea(0, 79, 1024, 689);
+    const QRect panelTop(0, 30, 1024, 738);
+    const QRect panelBottom(0, 0, 1024, 738);
+    for (bool first : {true, false}) {
+        const char* when = first ? "the panel first" : "the panel after the bar";
+        QTest::addRow("top, %s", when)
+            << E::abeTop << false << ABE_TOP << 0 << 0 << first << top << top << topArea << kTop
+            << QRect(0, 49, 1024, 719) << panelTop;
+        QTest::addRow("bottom, %s", when)
+            << E::abeBottom << false << ABE_BOTTOM << 0 << 0 << first << bottom << bottom
+            << QRect(0, 0, 1024, 689) << kBottom << QRect(0, 0, 1024, 719) << panelBottom;
+    }
+    QTest::newRow("top, a panel narrower than the screen: below it all along")
+        << E::abeTop << false << ABE_TOP << 256 << 512 << false << top << top << topArea << kTop
+        << QRect(0, 49, 1024, 719) << panelTop;
+    QTest::newRow("top, the panel at the bottom: stays at the edge")
+        << E::abeTop << false << ABE_BOTTOM << 0 << 0 << false << kTop << kTop
+        << QRect(0, 49, 1024, 689) << kTop << QRect(0, 49, 1024, 719) << panelBottom;
+    QTest::newRow("top, a panel down the left side: beside its corner")
+        << E::abeTop << false << ABE_LEFT << 0 << 0 << false << TRect{30, 0, 1024, 49}
+        << TRect{30, 0, 1024, 49} << QRect(30, 49, 994, 719) << kTop << QRect(0, 49, 1024, 719)
+        << QRect(30, 0, 994, 768);
+    // An auto-hide bar takes the whole edge without asking, over whatever is there.
+    QTest::newRow("auto-hide top: hidden at the edge, reserving nothing")
+        << E::abeTop << true << ABE_TOP << 0 << 0 << false << kTopHidden << TRect{} << panelTop
+        << kTopHidden << QRect(0, 0, 1024, 768) << panelTop;
+}
+
+void tst_AppBarShell::panelBesideTheBar()
+{
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(bool, autoHide);
+    QFETCH(quint32, panelEdge);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(bool, panelFirst);
+    QFETCH(TRect, beside);
+    QFETCH(TRect, strip);
+    QFETCH(QRect, areaBeside);
+    QFETCH(TRect, alone);
+    QFETCH(QRect, areaAlone);
+    QFETCH(QRect, areaFloating);
+    metrics->setDragFullWindows(false);
+    bar->setAutoHide(autoHide);
+    if (panelFirst) shell->SetPanel(panelEdge, 30, from, length);
+    bar->ApplyEdge(edge);
+    QCoreApplication::sendPostedEvents();
+    if (!panelFirst) {
+        shell->SetPanel(panelEdge, 30, from, length);
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(bar->GetWindowRect(), beside);
+    QCOMPARE(shell->Strip(bar->BarHandle()), strip);
+    QCOMPARE(shell->WorkArea(), areaBeside);
+
+    // The panel's program ends: the bar takes the edge.
+    shell->SetPanel(panelEdge, 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), alone);
+    QCOMPARE(shell->WorkArea(), areaAlone);
+
+    // Back, and the bar floats: only the panel's strip stays reserved.
+    shell->SetPanel(panelEdge, 30, from, length);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), beside);
+    bar->ApplyEdge(E::abeFloat);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), kFloating);
+    QCOMPARE(shell->WorkArea(), areaFloating);
 }
 
 void tst_AppBarShell::callbackCodesThroughTheEventLoop_data()

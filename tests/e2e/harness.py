@@ -55,6 +55,42 @@ def dialog_windows(desktop, w):
 
 WINDOW_MANAGERS = ("openbox", "xfwm4", "icewm")
 
+# tint2 as a desktop has it: a strip along a whole edge with task buttons and a clock, its
+# strut as thick as the panel.
+PANEL_CONFIG = """\
+# Backgrounds
+rounded = 0
+border_width = 0
+background_color = #2b3a4a 100
+border_color = #000000 0
+
+rounded = 2
+border_width = 1
+background_color = #46607a 100
+border_color = #6f8aa5 100
+
+panel_items = TC
+panel_size = 100% {thickness}
+panel_margin = 0 0
+panel_padding = 4 2 4
+panel_background_id = 1
+panel_position = {position}
+panel_layer = top
+panel_monitor = all
+autohide = 0
+strut_policy = follow_size
+disable_transparency = 1
+taskbar_mode = single_desktop
+task_background_id = 2
+task_active_background_id = 2
+task_font = sans 9
+task_font_color = #ffffff 100
+task_maximum_size = 160 {thickness}
+time1_format = %H:%M
+time1_font = sans bold 10
+clock_font_color = #ffffff 100
+"""
+
 
 class Desktop:
     """An Xvfb display on a free number, optionally with a window manager (openbox, xfwm4 or
@@ -227,6 +263,30 @@ class Desktop:
             tree = self.run(["xwininfo", "-tree", "-id", str(tw)], check=False)
             inside |= {int(h, 16) for h in re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)}
         return [i for i in self.windows_of(proc) if i in inside]
+
+    def start_panel(self, edge, thickness=30):
+        """A desktop panel (tint2, a DOCK client with _NET_WM_STRUT_PARTIAL) along the whole of
+        one edge ("top", "bottom", "left" or "right"), thickness pixels thick, with a task bar
+        and a clock; waited for until its strut is set. Its process, for the test to end."""
+        home = os.path.join(self.tmp, f"tint2-{time.monotonic_ns()}")
+        os.makedirs(home)
+        rc = os.path.join(home, "tint2rc")
+        with open(rc, "w") as f:
+            position = (f"{edge} center horizontal" if edge in ("top", "bottom")
+                        else f"center {edge} vertical")
+            f.write(PANEL_CONFIG.format(position=position, thickness=thickness))
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"))
+        proc = self.spawn(["tint2", "-c", rc], env=env)
+        proc.rc = rc
+
+        def strut():
+            for w in self.windows_of(proc):
+                if "=" in self.run(["xprop", "-id", str(w), "_NET_WM_STRUT_PARTIAL"], check=False):
+                    return w
+            return None
+        proc.window = wait_for(strut, what="tint2's panel")
+        return proc
 
     def drag(self, start, end, steps=12):
         """A real drag with the first button: press, move in steps, release."""

@@ -6,6 +6,7 @@ With WAVEDECK_E2E_SHOTS set to a folder, the docking test leaves wavedeck-docked
 
 import os
 import re
+import signal
 import sys
 import time
 import unittest
@@ -33,7 +34,8 @@ BEHAVIOUR = {
     # and the floating bar is mapped anew as a normal window when it leaves the edge. The bar
     # follows where the window manager put it, and records that corner, instead of keeping a
     # corner it is not at.
-    "xfwm4": {"torn_off_left": 0},
+    # The same for a window mapped over a panel's strip: it is pushed below the panel.
+    "xfwm4": {"torn_off_left": 0, "floating_below_panel": True},
     "icewm": {"torn_off_left": 5 - 770 // 2},
 }
 assert set(BEHAVIOUR) == set(WINDOW_MANAGERS)
@@ -220,6 +222,101 @@ class DockingOnWindowManagers(unittest.TestCase):
         w.menu("d", "f")
         self.placed(w, FLOATING, (0, 0, 800, 600 - taskbar))
         self.stop(w)
+
+    def test_bar_beside_a_desktop_panel(self):
+        # tint2 is a client that reserves its strip with a strut of its own: the bar docks
+        # against it, gives its own strip back when it floats, and follows the panel when it
+        # ends or starts while the bar is docked.
+        panel = 30
+        rows = {
+            # edge: the panel; the bar beside it, the work area, the bar's strut; the bar alone
+            # and its work area; the work area with the panel alone
+            "Top": ((0, 0, 1024, panel),
+                    (0, panel, 1024, 49), (0, panel + 49, 1024, 768 - panel - 49),
+                    (0, 0, panel + 49, 0, 0, 0, 0, 0, 0, 1023, 0, 0),
+                    TOP, TOP_AREA, (0, panel, 1024, 768 - panel)),
+            "Bottom": ((0, 768 - panel, 1024, panel),
+                       (0, 768 - panel - 49, 1024, 49), (0, 0, 1024, 768 - panel - 49),
+                       (0, 0, 0, panel + 49, 0, 0, 0, 0, 0, 0, 0, 1023),
+                       BOTTOM, BOTTOM_AREA, (0, 0, 1024, 768 - panel)),
+        }
+        for wm in WMS:
+            for edge, (strip, beside, area, strut, alone, alone_area, panel_area) in rows.items():
+                with self.subTest(wm=wm, edge=edge):
+                    d = self.desktop(wm)
+                    tint2 = d.start_panel(edge.lower(), panel)
+                    self.until(lambda: d.work_area() == panel_area, "the panel's strip")
+                    w = self.start(d)
+                    self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                    w.menu("d", edge[0].lower())
+                    self.placed(w, beside, area)
+                    self.until(lambda: self.strut(w) == strut, f"the strut {strut}")
+                    self.assertEqual(d.window_geometry(tint2.window), strip)
+                    # A maximised window stays out of both strips.
+                    other = d.other_window("maximised", "a maximised window")
+                    d.run(["wmctrl", "-i", "-r", other, "-b",
+                           "add,maximized_vert,maximized_horz"])
+                    self.until(lambda: (d.window_geometry(other) or (0, 0, 0, 0))[3] > 500,
+                               "the maximised window")
+                    x, y, width, height = d.window_geometry(other)
+                    self.assertGreaterEqual(y, area[1])
+                    self.assertLessEqual(y + height, area[1] + area[3])
+                    self.shot(d, f"wavedeck-beside-panel-{wm}-{edge.lower()}.png")
+
+                    w.menu("d", "f")
+                    floating = FLOATING
+                    if edge == "Top" and BEHAVIOUR[wm].get("floating_below_panel"):
+                        floating = (FLOATING[0], panel, *FLOATING[2:])
+                    self.placed(w, floating, panel_area)
+                    w.menu("d", edge[0].lower())
+                    self.placed(w, beside, area)
+
+                    tint2.kill()
+                    tint2.wait(5)
+                    self.placed(w, alone, alone_area)
+                    # Started after the bar docked, the panel takes the edge and the bar moves
+                    # in beside it.
+                    tint2 = d.start_panel(edge.lower(), panel)
+                    self.placed(w, beside, area)
+                    self.assertEqual(d.window_geometry(tint2.window), strip)
+                    self.until(lambda: self.strut(w) == strut, f"the strut {strut}")
+                    self.stop(w)
+
+    def test_bar_follows_a_panel_that_changes_size(self):
+        # tint2 reads its settings again on SIGUSR1: its strut grows under the docked bar.
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                tint2 = d.start_panel("bottom", 30)
+                w = self.start(d, settings={"Dock": "Bottom"})
+                self.placed(w, (0, 768 - 30 - 49, 1024, 49), (0, 0, 1024, 768 - 30 - 49))
+                with open(tint2.rc) as f:
+                    rc = f.read()
+                with open(tint2.rc, "w") as f:
+                    f.write(rc.replace("panel_size = 100% 30", "panel_size = 100% 44"))
+                tint2.send_signal(signal.SIGUSR1)
+                self.until(lambda: d.work_area() == (0, 0, 1024, 768 - 44 - 49),
+                           "the work area less the grown panel", timeout=10)
+                self.placed(w, (0, 768 - 44 - 49, 1024, 49), (0, 0, 1024, 768 - 44 - 49))
+                self.stop(w)
+
+    def test_bar_beside_a_panel_down_the_side(self):
+        # A panel down the left side reserves the top's first columns too: the bar docks
+        # beside its corner, and takes the whole edge once the panel ends.
+        for wm in WMS:
+            with self.subTest(wm=wm):
+                d = self.desktop(wm)
+                tint2 = d.start_panel("left", 40)
+                self.until(lambda: d.work_area() == (40, 0, 984, 768), "the panel's strip")
+                w = self.start(d, settings={"Dock": "Top"})
+                self.placed(w, (40, 0, 984, 49), (40, 49, 984, 719))
+                self.until(lambda: self.strut(w) == (0, 0, 49, 0, 0, 0, 0, 0, 40, 1023, 0, 0),
+                           "the strut beside the panel")
+                self.assertEqual(d.window_geometry(tint2.window), (0, 0, 40, 768))
+                tint2.kill()
+                tint2.wait(5)
+                self.placed(w, TOP, TOP_AREA)
+                self.stop(w)
 
     def test_always_on_top_off_while_floating(self):
         for wm in WMS:

@@ -86,6 +86,40 @@ std::optional<TRect> UnlistedStrip(quint32 edge, const TRect& screen, const TRec
     return EdgeStrip(edge, screen, thickness);
 }
 
+std::vector<quint32> SidesAcross(quint32 edge)
+{
+    if (edge == ABE_TOP || edge == ABE_BOTTOM) return {ABE_LEFT, ABE_RIGHT};
+    if (edge == ABE_LEFT || edge == ABE_RIGHT) return {ABE_TOP, ABE_BOTTOM};
+    return {};
+}
+
+TRect ClearOfSides(quint32 edge, const TRect& rc, const TRect& probe,
+                   const std::vector<std::vector<TRect>>& crossing)
+{
+    const std::vector<quint32> sides = SidesAcross(edge);
+    TRect r = rc;
+    for (size_t i = 0; i < sides.size() && i < crossing.size(); ++i)
+        for (const TRect& strip : crossing[i])
+            if (overlapAlong(sides[i], probe, strip)) r = WithoutStrip(sides[i], r, strip);
+    return r;
+}
+
+TRect EdgeLine(quint32 edge, const TRect& rc)
+{
+    switch (edge) {
+    case ABE_LEFT:
+        return {rc.Left, rc.Top, rc.Left + 1, rc.Bottom};
+    case ABE_TOP:
+        return {rc.Left, rc.Top, rc.Right, rc.Top + 1};
+    case ABE_RIGHT:
+        return {rc.Right - 1, rc.Top, rc.Right, rc.Bottom};
+    case ABE_BOTTOM:
+        return {rc.Left, rc.Bottom - 1, rc.Right, rc.Bottom};
+    default:
+        return rc;
+    }
+}
+
 TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness)
 {
     TRect r = screen;

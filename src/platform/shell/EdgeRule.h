@@ -6,9 +6,10 @@
 #include <vector>
 
 // How bars share a screen edge: a bar docks against the strips that the bars before it reserve
-// on that edge, never over them. Both shells answer ABM_QUERYPOS and ABM_SETPOS with these, each
-// from its own view of the other bars (registered before it, or mapped before it). Edges are
-// ABE_LEFT .. ABE_BOTTOM; any other number leaves every rectangle as it is.
+// on that edge, and beside those reserved down the sides that cross it, never over them. Both
+// shells answer ABM_QUERYPOS and ABM_SETPOS with these, each from its own view of the other bars
+// (registered before it, or mapped before it). Edges are ABE_LEFT .. ABE_BOTTOM; any other number
+// leaves every rectangle as it is.
 namespace platform
 {
 
@@ -38,6 +39,21 @@ TRect PlacedStrip(quint32 edge, const TRect& strip, const std::vector<TRect>& ot
 // desktop's own could then lie beneath it unseen.
 std::optional<TRect> UnlistedStrip(quint32 edge, const TRect& screen, const TRect& workArea,
                                    const std::vector<TRect>& listed);
+
+// The two sides that cross edge: left and right for the top and bottom, top and bottom for the
+// left and right. Nothing for an edge that is no side.
+std::vector<quint32> SidesAcross(quint32 edge);
+
+// rc's ends along edge moved inwards past the strips reserved at a side that crosses edge
+// (crossing[i] at SidesAcross(edge)[i]), of those that share rows (at the top and bottom) or
+// columns (at the sides) with probe: a bar at the top lies beside a panel down the left side
+// instead of over its corner. probe is where the bar lies, or the line along rc's side at edge
+// (EdgeLine) while its thickness is not known.
+TRect ClearOfSides(quint32 edge, const TRect& rc, const TRect& probe,
+                   const std::vector<std::vector<TRect>>& crossing);
+
+// The one pixel line along rc's side at edge.
+TRect EdgeLine(quint32 edge, const TRect& rc);
 
 // The strip thickness pixels thick along the whole of screen's side at edge.
 TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness);

@@ -50,8 +50,11 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
         return 1;
     }
     case ABM_QUERYPOS:
-        if (isSide(data.uEdge))
+        if (isSide(data.uEdge)) {
             data.rc = PushedPast(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
+            data.rc = ClearOfSides(data.uEdge, data.rc, EdgeLine(data.uEdge, data.rc),
+                                   StripsAcross(hWnd, data.uEdge));
+        }
         return 1;
     case ABM_SETPOS: {
         TRect strip;
@@ -59,6 +62,7 @@ quintptr SimulatedShell::Handle(quint32 msg, TAppBarData& data)
             // Another bar may have taken the place since the query: keep the thickness and move
             // the strip inwards past it.
             strip = PlacedStrip(data.uEdge, data.rc, StripsBefore(hWnd, data.uEdge));
+            strip = ClearOfSides(data.uEdge, strip, strip, StripsAcross(hWnd, data.uEdge));
             data.rc = strip;
         }
         if (!IsRegistered(hWnd)) return 0;
@@ -93,11 +97,18 @@ std::vector<TRect> SimulatedShell::StripsBefore(quintptr self, quint32 edge) con
     const quint64 before = me == m_bars.end() ? m_registrations + 1 : me->second.order;
     std::vector<TRect> strips;
     const auto panel = m_panels.find(edge);
-    if (panel != m_panels.end())
-        strips.push_back(EdgeStrip(edge, TRect::FromQRect(m_screen), panel->second));
+    if (panel != m_panels.end()) strips.push_back(PanelStrip(edge, panel->second));
     for (const auto& [hWnd, bar] : m_bars)
         if (bar.order < before && bar.edge == edge && !bar.strip.IsEmpty())
             strips.push_back(bar.strip);
+    return strips;
+}
+
+std::vector<std::vector<TRect>> SimulatedShell::StripsAcross(quintptr self, quint32 edge) const
+{
+    std::vector<std::vector<TRect>> strips;
+    for (quint32 side : SidesAcross(edge))
+        strips.push_back(StripsBefore(self, side));
     return strips;
 }
 
@@ -114,8 +125,8 @@ QRect SimulatedShell::WorkArea() const
 {
     const TRect screen = TRect::FromQRect(m_screen);
     TRect area = screen;
-    for (const auto& [edge, thickness] : m_panels)
-        area = WithoutStrip(edge, area, EdgeStrip(edge, screen, thickness));
+    for (const auto& [edge, panel] : m_panels)
+        area = WithoutStrip(edge, area, PanelStrip(edge, panel));
     for (const auto& [hWnd, bar] : m_bars)
         area = WithoutStrip(bar.edge, area, bar.strip);
     return area.ToQRect();
@@ -147,15 +158,33 @@ void SimulatedShell::SetScreen(const QRect& screen)
     NotifyOthers(0, ABN_POSCHANGED, 0);
 }
 
-void SimulatedShell::SetPanel(quint32 edge, int thickness)
+void SimulatedShell::SetPanel(quint32 edge, int thickness, int from, int length)
 {
     if (!isSide(edge)) return;
-    const int old = m_panels.count(edge) ? m_panels[edge] : 0;
-    if (thickness > 0)
-        m_panels[edge] = thickness;
+    const auto old = m_panels.find(edge);
+    const std::optional<Panel> before =
+        old == m_panels.end() ? std::nullopt : std::optional<Panel>(old->second);
+    std::optional<Panel> after;
+    if (thickness > 0) after = Panel{thickness, from, std::max(length, 0)};
+    if (after)
+        m_panels[edge] = *after;
     else
         m_panels.erase(edge);
-    if (old != std::max(thickness, 0)) NotifyOthers(0, ABN_POSCHANGED, 0);
+    if (before != after) NotifyOthers(0, ABN_POSCHANGED, 0);
+}
+
+TRect SimulatedShell::PanelStrip(quint32 edge, const Panel& panel) const
+{
+    TRect strip = EdgeStrip(edge, TRect::FromQRect(m_screen), panel.thickness);
+    if (panel.length <= 0) return strip;
+    if (edge == ABE_TOP || edge == ABE_BOTTOM) {
+        strip.Left = m_screen.left() + panel.from;
+        strip.Right = strip.Left + panel.length;
+    } else {
+        strip.Top = m_screen.top() + panel.from;
+        strip.Bottom = strip.Top + panel.length;
+    }
+    return strip;
 }
 
 void SimulatedShell::NotifyOthers(quintptr self, quint32 code, qintptr lParam)

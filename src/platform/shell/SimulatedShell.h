@@ -12,11 +12,12 @@ namespace platform
 
 // An application-bar shell inside the program, with the platform's rules: ABM_QUERYPOS pushes
 // the rectangle inwards past the strips that the bars registered before it reserve on that edge
-// (so bars on one edge keep their order, the first nearest the edge), ABM_SETPOS
-// reserves the answer, one auto-hide bar per edge, ABM_REMOVE frees both, a change of a reserved
-// strip sends ABN_POSCHANGED to every other bar, and the work area is the screen less the
-// strips. It serves the desktops without a bar protocol and the tests, which also open and
-// close full-screen applications on it and read back what it was told.
+// (so bars on one edge keep their order, the first nearest the edge) and shortens it to lie
+// beside those down the sides that cross the edge, ABM_SETPOS reserves the answer, one auto-hide
+// bar per edge, ABM_REMOVE frees both, a change of a reserved strip sends ABN_POSCHANGED to every
+// other bar, and the work area is the screen less the strips. It serves the desktops without a bar
+// protocol and the tests, which also open and close full-screen applications on it and read back
+// what it was told.
 class SimulatedShell : public Shell
 {
 public:
@@ -47,10 +48,12 @@ public:
     // The screen changes size: ABN_POSCHANGED to every registered bar. The strips the bars
     // reserved stay as they were until each bar docks again.
     void SetScreen(const QRect& screen);
-    // The desktop's own panel at edge, thickness pixels across the whole edge (0: none), which is
-    // no bar and reserves its strip ahead of every bar, as a window manager's task bar does;
-    // ABN_POSCHANGED to every registered bar when it changes.
-    void SetPanel(quint32 edge, int thickness);
+    // The desktop's own panel at edge, thickness pixels thick (0: none), which is no bar and
+    // reserves its strip ahead of every bar, as a window manager's task bar or a panel program
+    // such as tint2 does; ABN_POSCHANGED to every registered bar when it changes. It runs along
+    // the whole edge, or length pixels of it from from (columns at the top and bottom, rows at
+    // the sides) when length is above 0, as a panel narrower than the screen.
+    void SetPanel(quint32 edge, int thickness, int from = 0, int length = 0);
 
     // What the shell was told.
     bool IsRegistered(quintptr hWnd) const { return m_bars.count(hWnd) != 0; }
@@ -64,6 +67,12 @@ public:
     void ClearLog() { m_log.clear(); }
 
 private:
+    struct Panel {
+        int thickness = 0;
+        int from = 0;
+        int length = 0; // 0: the whole edge
+        bool operator==(const Panel&) const = default;
+    };
     struct Bar {
         quint64 order = 0; // of registration
         quint32 edge = 5;
@@ -74,11 +83,15 @@ private:
     // The strips reserved on edge by the desktop's panel and the bars registered before self (by
     // all bars when self is not registered): those a bar docking there lies against.
     std::vector<TRect> StripsBefore(quintptr self, quint32 edge) const;
+    // The same for each side that crosses edge (SidesAcross).
+    std::vector<std::vector<TRect>> StripsAcross(quintptr self, quint32 edge) const;
+    // The strip a panel reserves on the screen as it is now.
+    TRect PanelStrip(quint32 edge, const Panel& panel) const;
     void Reserve(quintptr hWnd, quint32 edge, const TRect& strip);
     void NotifyOthers(quintptr self, quint32 code, qintptr lParam);
 
     QRect m_screen;
-    std::map<quint32, int> m_panels; // by edge
+    std::map<quint32, Panel> m_panels; // by edge
     std::map<quintptr, Bar> m_bars;
     std::map<quint32, quintptr> m_autoHide;
     std::map<quintptr, TInsertAfter> m_zOrder;

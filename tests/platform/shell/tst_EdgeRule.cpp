@@ -38,6 +38,8 @@ private slots:
     void placedStrip();
     void unlistedStrip_data();
     void unlistedStrip();
+    void clearOfSides_data();
+    void clearOfSides();
 };
 
 void tst_EdgeRule::withoutStrip_data()
@@ -233,6 +235,49 @@ void tst_EdgeRule::unlistedStrip()
     const std::optional<TRect> got = platform::UnlistedStrip(edge, kScreen, workArea, vec(listed));
     QCOMPARE(got.has_value(), expected.has_value());
     if (got) QCOMPARE(*got, *expected);
+}
+
+void tst_EdgeRule::clearOfSides_data()
+{
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("rc");
+    QTest::addColumn<TRect>("probe");
+    QTest::addColumn<Strips>("first");  // at the left (top) side
+    QTest::addColumn<Strips>("second"); // at the right (bottom) side
+    QTest::addColumn<TRect>("expected");
+
+    const TRect top{0, 0, 1024, 49};
+    const TRect leftPanel{0, 0, 40, 768};
+    const TRect rightPanel{984, 0, 1024, 768};
+    QTest::newRow("top, nothing at the sides")
+        << ABE_TOP << top << top << Strips{} << Strips{} << top;
+    QTest::newRow("top, beside a panel down the left")
+        << ABE_TOP << top << top << Strips{leftPanel} << Strips{} << TRect{40, 0, 1024, 49};
+    QTest::newRow("top, between panels down both sides")
+        << ABE_TOP << top << top << Strips{leftPanel} << Strips{rightPanel}
+        << TRect{40, 0, 984, 49};
+    QTest::newRow("bottom, a left panel only in the upper half does not count")
+        << ABE_BOTTOM << TRect{0, 719, 1024, 768} << TRect{0, 719, 1024, 768}
+        << Strips{TRect{0, 0, 40, 400}} << Strips{} << TRect{0, 719, 1024, 768};
+    QTest::newRow("bottom, the whole screen asked about, probed along its bottom line")
+        << ABE_BOTTOM << kScreen << platform::EdgeLine(ABE_BOTTOM, kScreen)
+        << Strips{TRect{0, 0, 40, 767}} << Strips{TRect{984, 0, 1024, 768}}
+        << TRect{0, 0, 984, 768};
+    QTest::newRow("left, below a panel along the top")
+        << ABE_LEFT << TRect{0, 0, 60, 768} << TRect{0, 0, 60, 768} << Strips{TRect{0, 0, 1024, 30}}
+        << Strips{} << TRect{0, 30, 60, 768};
+    QTest::newRow("no edge") << 5u << top << top << Strips{leftPanel} << Strips{} << top;
+}
+
+void tst_EdgeRule::clearOfSides()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, rc);
+    QFETCH(TRect, probe);
+    QFETCH(Strips, first);
+    QFETCH(Strips, second);
+    QFETCH(TRect, expected);
+    QCOMPARE(platform::ClearOfSides(edge, rc, probe, {vec(first), vec(second)}), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_EdgeRule)

@@ -202,6 +202,14 @@ std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
     return strips;
 }
 
+std::vector<std::vector<TRect>> X11Shell::StripsAcross(quint32 edge, xcb_window_t self) const
+{
+    std::vector<std::vector<TRect>> strips;
+    for (quint32 side : SidesAcross(edge))
+        strips.push_back(StripsBeside(side, self));
+    return strips;
+}
+
 bool X11Shell::UpdateDesktopStrips()
 {
     if (m_workAreaStale) return false;
@@ -376,7 +384,11 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         CheckStruts();
         break;
     case ABM_QUERYPOS:
-        if (side) data.rc = PushedPast(edge, data.rc, StripsBeside(edge, window));
+        if (side) {
+            data.rc = PushedPast(edge, data.rc, StripsBeside(edge, window));
+            data.rc =
+                ClearOfSides(edge, data.rc, EdgeLine(edge, data.rc), StripsAcross(edge, window));
+        }
         break;
     case ABM_SETPOS: {
         if (!bar) return 0;
@@ -396,6 +408,7 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
                 changed = SetStrut(*bar, std::nullopt);
             } else {
                 data.rc = PlacedStrip(edge, data.rc, StripsBeside(edge, window));
+                data.rc = ClearOfSides(edge, data.rc, data.rc, StripsAcross(edge, window));
                 changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
             }
         }

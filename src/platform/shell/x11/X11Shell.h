@@ -82,6 +82,8 @@ private:
     std::vector<x11::StrutPartial> OtherStruts(xcb_window_t self) const;
     // The strips a bar docking at edge lies against: the other clients' and the desktop's own.
     std::vector<TRect> StripsBeside(quint32 edge, xcb_window_t self) const;
+    // The same for each side that crosses edge (SidesAcross).
+    std::vector<std::vector<TRect>> StripsAcross(quint32 edge, xcb_window_t self) const;
     // Reads again what the window manager holds for panels of its own; whether that changed.
     bool UpdateDesktopStrips();
     // The screen changed size: the bars dock again on the new one.
