@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/audio/SoundLoop.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace platform
+{
+
+class PcmDevices;
+
+// The sound loop on its own thread: the devices are opened there while running is wanted,
+// pumped a period at a time and closed again on a stop. A device that cannot be opened is
+// tried again every few seconds; each failure is said once on stderr.
+class ThreadedSoundLoop final : public SoundLoop
+{
+public:
+    static constexpr int kRetryMs = 2000;
+
+    ThreadedSoundLoop(PcmDevices& devices, QString input, QString output);
+    // Stops the sound and waits for the thread, which ends within a period.
+    ~ThreadedSoundLoop() override;
+
+    void setRunning(bool running) override;
+    bool running() const override { return m_wanted; }
+    void setGain(float gain) override { m_gain = gain; }
+    QString input() const override { return m_input; }
+    QString output() const override { return m_output; }
+
+private:
+    void run(std::stop_token stop);
+
+    PcmDevices& m_devices;
+    const QString m_input;
+    const QString m_output;
+    std::atomic<bool> m_wanted{false};
+    std::atomic<float> m_gain{1.0f};
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::jthread m_thread; // last: it starts once everything it reads is there
+};
+
+} // namespace platform
