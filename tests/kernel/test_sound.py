@@ -104,6 +104,26 @@ class RadioSound(unittest.TestCase):
         self.assertLess(self.last_loud_after("exit", None), WITHIN)
         self.assertLess(self.ev["exited"] - self.ev["exit"], 0.5)
 
+    def test_clocks_apart_neither_fill_nor_drain_the_buffer(self):
+        # The input's cable has its rate shifted by 0.1 %: the rate is corrected by about as
+        # much (snd-aloop's shift of 100100 makes that cable the slower one: about -1000 ppm),
+        # the playback stays near its fill level and nothing runs over or dry.
+        self.assertEqual(self.boot.text("shift.status").strip(), "0", self.boot.text("shift.txt"))
+        text = self.boot.text("drift.txt")
+        self.assertEqual(self.boot.text("drift.status").strip(), "0", text[-2000:])
+        samples = json.loads(text[text.index("{"):])["samples"]
+        self.assertEqual(len(samples), 60)
+        fill, target, ppm, under, over = samples[-1]
+        print("drift: %s" % " ".join(f"{s[0] - s[1]:+d}/{s[2]:+.0f}" for s in samples[::5]),
+              flush=True)
+        self.assertEqual((under, over), (0, 0), samples)
+        settled = statistics.mean(abs(s[2]) for s in samples[-20:])
+        self.assertLess(abs(settled - 1000), 300, samples)
+        for s in samples[30:]:
+            self.assertLess(abs(s[0] - s[1]), 960, samples)
+        # Corrected one way throughout once settled: not a controller swinging across zero.
+        self.assertEqual(len({s[2] > 0 for s in samples[-20:]}), 1, samples)
+
     def test_the_program_names_the_sound_or_says_there_is_none(self):
         node = self.boot.text("radio_node.txt").strip()
         named = self.boot.text("named.txt")

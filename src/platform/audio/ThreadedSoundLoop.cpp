@@ -40,6 +40,11 @@ void ThreadedSoundLoop::setRunning(bool running)
     m_changed.notify_all();
 }
 
+ThreadedSoundLoop::Stats ThreadedSoundLoop::stats() const
+{
+    return Stats{m_fill, m_target, m_ppm, m_underruns, m_overruns};
+}
+
 void ThreadedSoundLoop::run(std::stop_token stop)
 {
     QString lastFailure;
@@ -56,6 +61,11 @@ void ThreadedSoundLoop::run(std::stop_token stop)
         while (ok && m_wanted && !stop.stop_requested()) {
             pump.setGain(m_gain);
             ok = pump.step(&why);
+            m_fill = pump.fill();
+            m_target = pump.targetFill();
+            m_ppm = pump.correctionPpm();
+            m_underruns = pump.underruns();
+            m_overruns = pump.overruns();
         }
         pump.stop();
         if (ok) {

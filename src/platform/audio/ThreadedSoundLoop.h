@@ -30,6 +30,17 @@ public:
     QString input() const override { return m_input; }
     QString output() const override { return m_output; }
 
+    // How the pump under way is doing, for measurements: the playback's fill in frames, the
+    // rate's correction, the xruns since the sound last started.
+    struct Stats {
+        long fill = 0;
+        long target = 0;
+        double ppm = 0.0;
+        unsigned underruns = 0;
+        unsigned overruns = 0;
+    };
+    Stats stats() const;
+
 private:
     void run(std::stop_token stop);
 
@@ -38,6 +49,11 @@ private:
     const QString m_output;
     std::atomic<bool> m_wanted{false};
     std::atomic<float> m_gain{1.0f};
+    std::atomic<long> m_fill{0};
+    std::atomic<long> m_target{0};
+    std::atomic<double> m_ppm{0.0};
+    std::atomic<unsigned> m_underruns{0};
+    std::atomic<unsigned> m_overruns{0};
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
     std::jthread m_thread; // last: it starts once everything it reads is there

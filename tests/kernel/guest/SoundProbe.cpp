@@ -7,7 +7,10 @@
 // step; the loop's own steps are set on the loop as the radio does for a stick without one.
 //
 //   WAVEDECK_AUDIO_IN=hw:Loopback,1,0 WAVEDECK_AUDIO_OUT=hw:Loopback,0,1
-//   wd-kernel-sound /dev/radioN hw:Loopback,0,0 hw:Loopback,1,1
+//   wd-kernel-sound /dev/radioN hw:Loopback,0,0 hw:Loopback,1,1 [SECONDS]
+//
+// With SECONDS it only plays, that long, and notes the loop's fill and rate correction once a
+// second instead (the drift run: the input's clock set apart from the output's).
 #include "platform/audio/PcmDevices.h"
 #include "platform/audio/SoundRoute.h"
 #include "platform/audio/SysfsTree.h"
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <linux/videodev2.h>
 #include <mutex>
@@ -72,11 +76,13 @@ struct Block {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: wd-kernel-sound RADIO TONE-OUT RECORD-IN\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: wd-kernel-sound RADIO TONE-OUT RECORD-IN [SECONDS]\n");
         return 2;
     }
     const QString radioPath = QString::fromLocal8Bit(argv[1]);
+    const int driftSeconds = argc == 5 ? std::atoi(argv[4]) : 0;
+    std::vector<platform::ThreadedSoundLoop::Stats> samples;
     auto& alsa = platform::alsaPcmDevices();
     std::atomic<bool> stop{false};
     QString why;
@@ -153,10 +159,16 @@ int main(int argc, char** argv)
                                                         QProcessEnvironment::systemEnvironment());
             auto loop =
                 std::make_unique<platform::ThreadedSoundLoop>(alsa, route.input, route.output);
-            platform::SoundLoop& sound = *loop; // owned by radio
+            platform::ThreadedSoundLoop& sound = *loop; // owned by radio
             auto radio = std::make_unique<TSoundedTuner>(std::move(opened.tuner), std::move(loop));
             description = radio->Capabilities().description;
             event("start");
+            for (int i = 0; i < driftSeconds; ++i) {
+                if (i == 0) radio->SetMuted(false);
+                wait(1.0);
+                samples.push_back(sound.stats());
+            }
+            if (driftSeconds > 0) radio->SetMuted(true);
             wait(0.5);
             event("unmute");
             radio->SetMuted(false);
@@ -192,7 +204,11 @@ int main(int argc, char** argv)
                 kToneAmplitude, volumeBefore, volumeAfter);
     for (size_t i = 0; i < events.size(); ++i)
         std::printf("%s\"%s\": %.4f", i ? ", " : "", qPrintable(events[i].first), events[i].second);
-    std::printf("},\n \"blocks\": [");
+    std::printf("},\n \"samples\": [");
+    for (size_t i = 0; i < samples.size(); ++i)
+        std::printf("%s[%ld, %ld, %.1f, %u, %u]", i ? ", " : "", samples[i].fill, samples[i].target,
+                    samples[i].ppm, samples[i].underruns, samples[i].overruns);
+    std::printf("],\n \"blocks\": [");
     for (size_t i = 0; i < blocks.size(); ++i)
         std::printf("%s[%.4f, %.1f]", i ? ", " : "", blocks[i].at, blocks[i].rms);
     std::printf("]}\n");
