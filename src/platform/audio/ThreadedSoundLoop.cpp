@@ -1,7 +1,7 @@
 #include "platform/audio/ThreadedSoundLoop.h"
 
 #include "platform/audio/PcmDevices.h"
-#include "platform/audio/SoundPump.h"
+#include "platform/audio/SoundLoopWorker.h"
 
 #include <chrono>
 #include <iostream>
@@ -47,37 +47,23 @@ ThreadedSoundLoop::Stats ThreadedSoundLoop::stats() const
 
 void ThreadedSoundLoop::run(std::stop_token stop)
 {
-    QString lastFailure;
+    SoundLoopWorker worker(m_devices, m_input, m_output, say);
     while (!stop.stop_requested()) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, stop, [this] { return m_wanted.load(); });
+        const SoundLoopWorker::Next next = worker.turn(m_wanted, m_gain);
+        if (const SoundPump* pump = worker.pump()) {
+            m_fill = pump->fill();
+            m_target = pump->targetFill();
+            m_ppm = pump->correctionPpm();
+            m_underruns = pump->underruns();
+            m_overruns = pump->overruns();
         }
-        if (stop.stop_requested()) break;
-
-        SoundPump pump(m_devices, m_input, m_output);
-        QString why;
-        bool ok = pump.open(&why);
-        while (ok && m_wanted && !stop.stop_requested()) {
-            pump.setGain(m_gain);
-            ok = pump.step(&why);
-            m_fill = pump.fill();
-            m_target = pump.targetFill();
-            m_ppm = pump.correctionPpm();
-            m_underruns = pump.underruns();
-            m_overruns = pump.overruns();
-        }
-        pump.stop();
-        if (ok) {
-            lastFailure.clear();
-            continue;
-        }
-        if (why != lastFailure) say(why);
-        lastFailure = why;
-        // Not at once again: the device may come back (a stick plugged in anew).
+        if (next == SoundLoopWorker::Next::Pumping) continue;
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, stop, std::chrono::milliseconds(kRetryMs),
-                           [this] { return !m_wanted.load(); });
+        if (next == SoundLoopWorker::Next::Idle)
+            m_changed.wait(lock, stop, [this] { return m_wanted.load(); });
+        else // not at once again: the device may come back (a stick plugged in anew)
+            m_changed.wait_for(lock, stop, std::chrono::milliseconds(kRetryMs),
+                               [this] { return !m_wanted.load(); });
     }
 }
 

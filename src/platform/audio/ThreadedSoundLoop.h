@@ -12,9 +12,9 @@ namespace platform
 
 class PcmDevices;
 
-// The sound loop on its own thread: the devices are opened there while running is wanted,
-// pumped a period at a time and closed again on a stop. A device that cannot be opened is
-// tried again every few seconds; each failure is said once on stderr.
+// The sound loop on its own thread, which turns a SoundLoopWorker: it waits while the sound is
+// not wanted, and a few seconds after a device failed before it tries again. Failures are said
+// on stderr.
 class ThreadedSoundLoop final : public SoundLoop
 {
 public:

@@ -16,7 +16,13 @@ public:
     }
     ~Stream() override
     {
-        drop();
+        // Closed: nothing plays any more (not counted as a drop the loop asked for).
+        if (m_capture) {
+            m_script.m_available = 0;
+        } else {
+            m_script.m_queued = 0;
+            m_script.m_playing = false;
+        }
         (m_capture ? m_script.m_captureOpen : m_script.m_playbackOpen) = false;
     }
 
@@ -62,6 +68,12 @@ void PcmScript::addPlayback(const QString& name, Device device)
     m_playbacks[name] = Named{device, {}};
 }
 
+void PcmScript::remove(const QString& name)
+{
+    m_captures.erase(name);
+    m_playbacks.erase(name);
+}
+
 void PcmScript::stall(double seconds)
 {
     advance(seconds);
@@ -90,6 +102,7 @@ std::unique_ptr<PcmStream> PcmScript::open(const QString& name, Direction direct
         if (why) *why = QStringLiteral("error %1").arg(err ? err : EBUSY);
         return nullptr;
     }
+    ++m_opens;
     const Device& d = it->second.device;
     PcmConfig config;
     config.rate = d.rate;

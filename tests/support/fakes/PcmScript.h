@@ -46,6 +46,12 @@ public:
     const std::vector<int16_t>& lastWritten() const { return m_lastWritten; }
     quint64 framesWritten() const { return m_written; }
     double now() const { return m_now; }
+    // Whether a capture and a playback are open now, and how often any was opened.
+    bool captureOpen() const { return m_captureOpen; }
+    bool playbackOpen() const { return m_playbackOpen; }
+    unsigned opens() const { return m_opens; }
+    // A device added before is gone: opening it fails as a missing device does.
+    void remove(const QString& name);
 
     std::unique_ptr<PcmStream> open(const QString& name, Direction direction,
                                     const Request& request, QString* why) override;
@@ -88,6 +94,7 @@ private:
     unsigned m_underruns = 0, m_overruns = 0, m_starts = 0, m_drops = 0;
     std::vector<int16_t> m_lastWritten;
     quint64 m_written = 0;
+    unsigned m_opens = 0;
 };
 
 } // namespace platform
