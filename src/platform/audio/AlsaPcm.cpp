@@ -58,11 +58,15 @@ public:
             return nullptr;
         };
         snd_pcm_t* raw = nullptr;
-        int err = snd_pcm_open(
-            &raw, name.toLocal8Bit().constData(),
-            direction == Direction::Capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0);
+        int err = snd_pcm_open(&raw, name.toLocal8Bit().constData(),
+                               direction == Direction::Capture ? SND_PCM_STREAM_CAPTURE
+                                                               : SND_PCM_STREAM_PLAYBACK,
+                               SND_PCM_NONBLOCK);
         if (err < 0) return fail(failed("opening", err));
         PcmHandle pcm(raw);
+        // Opened without waiting (a blocking open of a busy device waits until it is free, and
+        // the loop's thread with it); reads and writes then wait for their frames.
+        if ((err = snd_pcm_nonblock(pcm.get(), 0)) < 0) return fail(failed("opening", err));
 
         snd_pcm_hw_params_t* hw = nullptr;
         snd_pcm_hw_params_alloca(&hw);
