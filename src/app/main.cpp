@@ -5,6 +5,10 @@
 #include "app/MainIcon.h"
 #include "app/StopAwareDialogs.h"
 #include "app/frm_Main.h"
+#include "platform/audio/PcmDevices.h"
+#include "platform/audio/SoundRoute.h"
+#include "platform/audio/SysfsTree.h"
+#include "platform/audio/ThreadedSoundLoop.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/PortPrimitive.h"
 #include "platform/core/Clock.h"
@@ -19,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/SystemMetrics.h"
 #include "platform/v4l2/V4l2Nodes.h"
+#include "tuner/SoundedTuner.h"
 #include "tuner/Tuner.h"
 #include "tuner/V4l2Tuner.h"
 
@@ -156,8 +161,20 @@ int main(int argc, char** argv)
         const QString why =
             opened.fix.isEmpty() ? opened.why : opened.why + QStringLiteral(". ") + opened.fix;
         if (opened.tuner) {
-            say(QStringLiteral("driving the ") + opened.tuner->Capabilities().description);
-            radio = std::move(opened.tuner);
+            // A stick's sound comes as a capture device: played while the radio plays.
+            const platform::SoundRoute route =
+                platform::findSoundRoute(platform::machineSysfs(), opened.tuner->path(),
+                                         QProcessEnvironment::systemEnvironment());
+            if (route.input.isEmpty()) {
+                say(route.note);
+                radio = std::move(opened.tuner);
+            } else {
+                radio = std::make_unique<TSoundedTuner>(
+                    std::move(opened.tuner),
+                    std::make_unique<platform::ThreadedSoundLoop>(platform::alsaPcmDevices(),
+                                                                  route.input, route.output));
+            }
+            say(QStringLiteral("driving the ") + radio->Capabilities().description);
         } else if (env.mode == platform::CardMode::V4l2) {
             // The fix, where there is one, ends with its own full stop.
             say(QStringLiteral("WAVEDECK_CARD=%1, but no V4L2 radio can be driven: %2%3 Or use "

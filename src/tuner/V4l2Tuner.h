@@ -61,6 +61,8 @@ public:
     // The node driven now, and the driver's name for the device ("vivid", "Silicon Labs ...").
     QString path() const;
     QString cardName() const { return m_card; }
+    // Whether the device has a volume control of its own (many sticks only mute).
+    bool hasVolumeControl() const { return m_volume.has_value(); }
 
     // How many reads of the signal decide whether a station is there, and the waits.
     static constexpr int kSettleMs = 20;

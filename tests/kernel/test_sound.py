@@ -1,0 +1,139 @@
+"""The V4L2 radio's sound on a real kernel: vivid as the radio, snd-aloop as its capture device
+and as the output. A tone played into one loopback substream is looped by the program's sound
+classes to the other, where the guest records it: it arrives at the set volume (vivid's own
+volume control takes the buttons' steps, so the loop's are set on the loop), a mute silences
+it within 100 ms, an unmute brings it back, the end stops it. The program itself names the
+sound's way in its start-up line. One boot."""
+
+import json
+import math
+import os
+import statistics
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rig  # noqa: E402
+
+SILENT = 50.0      # RMS below this is silence (the loopback's own is exactly 0)
+WITHIN = 0.100     # s: a mute or the end silences the output this soon
+
+
+class RadioSound(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        here = os.path.dirname(os.path.abspath(__file__))
+        cls.rig, cls.boot = rig.boot_group(
+            "sound", "sound.sh", modules=["vivid", "snd-aloop"],
+            extra_files=[(os.environ["WAVEDECK_KERNEL_SOUND"], "/opt/wd/wd-kernel-sound")])
+        text = cls.boot.text("loop.txt") or ""
+        cls.status = (cls.boot.text("loop.status") or "").strip()
+        cls.loop_text = text
+        try:
+            cls.run_ = json.loads(text[text.index("{"):])
+        except ValueError:
+            cls.run_ = None
+        if cls.run_:
+            cls.ev = cls.run_["events"]
+            cls.blocks = cls.run_["blocks"]
+            # The level of the tone as captured, and at four steps down (3 dB each).
+            cls.full = cls.run_["amplitude"] / math.sqrt(2)
+            cls.down = cls.full * 10 ** (-12 / 20)
+            print("sound: full %.0f (expected %.0f), down %.0f (expected %.0f); "
+                  "silent %.0f ms after the mute, back %.0f ms after the unmute, "
+                  "silent %.0f ms after the end" % (
+                      cls.level("unmute", "down4", 1.0), cls.full,
+                      cls.level("loop12", "mute", 0.7), cls.down,
+                      1000 * cls.last_loud_after("mute", "unmute2"),
+                      1000 * cls.first_loud_after("unmute2", "exit"),
+                      1000 * cls.last_loud_after("exit", None)), flush=True)
+
+    @classmethod
+    def window(cls, start, end, settle=0.0):
+        lo = cls.ev[start] + settle
+        hi = cls.ev[end] if end else float("inf")
+        return [b for b in cls.blocks if lo <= b[0] < hi]
+
+    @classmethod
+    def level(cls, start, end, settle):
+        w = cls.window(start, end, settle)
+        return statistics.median(r for _, r in w) if w else float("nan")
+
+    @classmethod
+    def last_loud_after(cls, start, end):
+        loud = [t for t, r in cls.window(start, end) if r > SILENT]
+        return (loud[-1] - cls.ev[start]) if loud else 0.0
+
+    @classmethod
+    def first_loud_after(cls, start, end):
+        loud = [t for t, r in cls.window(start, end) if r > SILENT]
+        return (loud[0] - cls.ev[start]) if loud else float("inf")
+
+    def setUp(self):
+        self.assertEqual(self.status, "0", self.loop_text[-3000:])
+        self.assertIsNotNone(self.run_, self.loop_text[-3000:])
+
+    def test_the_sound_goes_the_way_the_description_says(self):
+        self.assertTrue(self.run_["description"].endswith(
+            "; sound from hw:Loopback,1,0 to hw:Loopback,0,1"), self.run_["description"])
+
+    def test_nothing_plays_before_the_radio_is_unmuted(self):
+        w = self.window("start", "unmute", 0.0)
+        self.assertGreater(len(w), 20, "the recording did not run")
+        self.assertLess(max(r for _, r in w), SILENT)
+
+    def test_the_tone_arrives_at_the_set_volume(self):
+        for start, end, want in (("unmute", "down4", self.full), ("down4", "loop12", self.full),
+                                 ("loop12", "mute", self.down), ("unmute2", "exit", self.down)):
+            with self.subTest(phase=start):
+                got = self.level(start, end, 0.7)
+                self.assertLess(abs(got - want), 0.1 * want, f"{got:.0f} for {want:.0f}")
+
+    def test_the_volume_buttons_step_the_radios_own_control_where_it_has_one(self):
+        before, after = self.run_["volume"]
+        self.assertGreater(before, 0)
+        self.assertLess(after, before)
+
+    def test_a_mute_silences_it_at_once_and_an_unmute_brings_it_back(self):
+        self.assertLess(self.last_loud_after("mute", "unmute2"), WITHIN)
+        quiet = self.window("mute", "unmute2", WITHIN)
+        self.assertLess(max(r for _, r in quiet), SILENT)
+        self.assertLess(self.first_loud_after("unmute2", "exit"), 1.0)
+
+    def test_the_end_stops_it(self):
+        self.assertLess(self.last_loud_after("exit", None), WITHIN)
+        self.assertLess(self.ev["exited"] - self.ev["exit"], 0.5)
+
+    def test_clocks_apart_neither_fill_nor_drain_the_buffer(self):
+        # The input's cable has its rate shifted by 0.1 %: the rate is corrected by about as
+        # much (snd-aloop's shift of 100100 makes that cable the slower one: about -1000 ppm),
+        # the playback stays near its fill level and nothing runs over or dry.
+        self.assertEqual(self.boot.text("shift.status").strip(), "0", self.boot.text("shift.txt"))
+        text = self.boot.text("drift.txt")
+        self.assertEqual(self.boot.text("drift.status").strip(), "0", text[-2000:])
+        samples = json.loads(text[text.index("{"):])["samples"]
+        self.assertEqual(len(samples), 60)
+        fill, target, ppm, under, over = samples[-1]
+        print("drift: %s" % " ".join(f"{s[0] - s[1]:+d}/{s[2]:+.0f}" for s in samples[::5]),
+              flush=True)
+        self.assertEqual((under, over), (0, 0), samples)
+        settled = statistics.mean(abs(s[2]) for s in samples[-20:])
+        self.assertLess(abs(settled - 1000), 300, samples)
+        for s in samples[30:]:
+            self.assertLess(abs(s[0] - s[1]), 960, samples)
+        # Corrected one way throughout once settled: not a controller swinging across zero.
+        self.assertEqual(len({s[2] > 0 for s in samples[-20:]}), 1, samples)
+
+    def test_the_program_names_the_sound_or_says_there_is_none(self):
+        node = self.boot.text("radio_node.txt").strip()
+        named = self.boot.text("named.txt")
+        self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}; sound from '
+                      f'hw:Loopback,1,0 to hw:Loopback,0,1\n', named)
+        unnamed = self.boot.text("unnamed.txt")
+        self.assertIn(f"WAVEDECK: no sound is looped for the radio {node}: it is no USB device",
+                      unnamed)
+        self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}\n', unnamed)
+
+
+if __name__ == "__main__":
+    unittest.main()
