@@ -54,6 +54,51 @@ void say(const QString& line)
     std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
 }
 
+// The V4L2 radio env asks for or auto finds, with its sound where that comes as a capture
+// device; said on stderr. Null otherwise: with WAVEDECK_CARD=v4l2 then required is set (the
+// reason said), with auto a radio that exists but cannot be used is named in unusable.
+std::unique_ptr<TTunerDevice> openV4l2Radio(const platform::CardEnvironment& env,
+                                            platform::Clock& clock, QString& unusable,
+                                            bool& required)
+{
+    if (env.mode != platform::CardMode::V4l2 && env.mode != platform::CardMode::Auto)
+        return nullptr;
+    TV4l2Tuner::TOpened opened =
+        TV4l2Tuner::open(platform::machineV4l2Nodes(), clock, env.v4l2Path);
+    if (opened.tuner) {
+        // A stick's sound comes as a capture device: played while the radio plays.
+        const platform::SoundRoute route =
+            platform::findSoundRoute(platform::machineSysfs(), opened.tuner->path(),
+                                     QProcessEnvironment::systemEnvironment());
+        std::unique_ptr<TTunerDevice> radio;
+        if (route.input.isEmpty()) {
+            say(route.note);
+            radio = std::move(opened.tuner);
+        } else {
+            radio = std::make_unique<TSoundedTuner>(
+                std::move(opened.tuner),
+                std::make_unique<platform::ThreadedSoundLoop>(platform::alsaPcmDevices(),
+                                                              route.input, route.output));
+        }
+        say(QStringLiteral("driving the ") + radio->Capabilities().description);
+        return radio;
+    }
+    const QString why =
+        opened.fix.isEmpty() ? opened.why : opened.why + QStringLiteral(". ") + opened.fix;
+    if (env.mode == platform::CardMode::V4l2) {
+        // The fix, where there is one, ends with its own full stop.
+        say(QStringLiteral("WAVEDECK_CARD=%1, but no V4L2 radio can be driven: %2%3 Or use "
+                           "WAVEDECK_CARD=simulated.")
+                .arg(env.v4l2Path.isEmpty() ? QStringLiteral("v4l2")
+                                            : QStringLiteral("v4l2:") + env.v4l2Path,
+                     why, opened.fix.isEmpty() ? QStringLiteral(".") : QString()));
+        required = true;
+    } else if (opened.anyNode) {
+        unusable = why;
+    }
+    return nullptr;
+}
+
 // Where this copy shows its window, as a later copy names it to the user.
 QString displayName(const TCommandLine& command)
 {
@@ -153,40 +198,10 @@ int main(int argc, char** argv)
         say(w);
     platform::Clock& clock = platform::systemClock();
     // A V4L2 radio where one can be driven; else the port card, else the simulated one.
-    std::unique_ptr<TTunerDevice> radio;
     QString noRadio;
-    if (env.mode == platform::CardMode::V4l2 || env.mode == platform::CardMode::Auto) {
-        TV4l2Tuner::TOpened opened =
-            TV4l2Tuner::open(platform::machineV4l2Nodes(), clock, env.v4l2Path);
-        const QString why =
-            opened.fix.isEmpty() ? opened.why : opened.why + QStringLiteral(". ") + opened.fix;
-        if (opened.tuner) {
-            // A stick's sound comes as a capture device: played while the radio plays.
-            const platform::SoundRoute route =
-                platform::findSoundRoute(platform::machineSysfs(), opened.tuner->path(),
-                                         QProcessEnvironment::systemEnvironment());
-            if (route.input.isEmpty()) {
-                say(route.note);
-                radio = std::move(opened.tuner);
-            } else {
-                radio = std::make_unique<TSoundedTuner>(
-                    std::move(opened.tuner),
-                    std::make_unique<platform::ThreadedSoundLoop>(platform::alsaPcmDevices(),
-                                                                  route.input, route.output));
-            }
-            say(QStringLiteral("driving the ") + radio->Capabilities().description);
-        } else if (env.mode == platform::CardMode::V4l2) {
-            // The fix, where there is one, ends with its own full stop.
-            say(QStringLiteral("WAVEDECK_CARD=%1, but no V4L2 radio can be driven: %2%3 Or use "
-                               "WAVEDECK_CARD=simulated.")
-                    .arg(env.v4l2Path.isEmpty() ? QStringLiteral("v4l2")
-                                                : QStringLiteral("v4l2:") + env.v4l2Path,
-                         why, opened.fix.isEmpty() ? QStringLiteral(".") : QString()));
-            return 1;
-        } else if (opened.anyNode) {
-            noRadio = why;
-        }
-    }
+    bool radioRequired = false;
+    std::unique_ptr<TTunerDevice> radio = openV4l2Radio(env, clock, noRadio, radioRequired);
+    if (!radio && radioRequired) return 1;
     platform::CardChoice card;
     if (!radio) {
         card = platform::selectCard(env, clock, platform::machinePortPrimitive(), readIoports());

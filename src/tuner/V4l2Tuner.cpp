@@ -287,15 +287,12 @@ bool TV4l2Tuner::TuneAndSense(double mhz)
 {
     const double f = clamped(mhz);
     Ffrequency = f;
-    if (m_seeking) {
-        // The device is busy seeking; this tuning wins once the seek returns.
-        m_tuneAfterSeek = f;
-        m_seekCancelled = true;
-        FShown = f;
-        FStereo = FSensed = false;
-        return false;
-    }
-    if (!m_device) {
+    if (m_seeking || !m_device) {
+        // Busy seeking, this tuning wins once the seek returns; gone, it is tuned on return.
+        if (m_seeking) {
+            m_tuneAfterSeek = f;
+            m_seekCancelled = true;
+        }
         FShown = f;
         FStereo = FSensed = false;
         return false;
@@ -461,9 +458,7 @@ void TV4l2Tuner::watch()
     if (!m_device) {
         lookForDevice();
     } else if (!m_seeking) {
-        v4l2_frequency f{};
-        f.tuner = 0;
-        ok(m_device->ioctl(VIDIOC_G_FREQUENCY, &f), "reading the frequency");
+        readBack();
     }
 }
 
