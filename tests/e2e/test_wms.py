@@ -140,6 +140,10 @@ class DockingOnWindowManagers(unittest.TestCase):
                     w.menu("h")  # "Auto &Hide"
                     self.until(lambda: w.settings().get("AutoHide") == 1, '"AutoHide" = 1')
                     self.until(lambda: d.work_area() == FULL, "the strip given up")
+                    # The menu has given the activation back: only an active bar stays out. On a
+                    # loaded machine that can come after the pointer has left.
+                    self.until(lambda: d.active_window() == int(w.window, 0),
+                               "the bar active after its menu")
                     d.xdotool("mousemove", 500, 400)
                     self.assertEqual(w.geometry(), revealed)
                     d.run(["wmctrl", "-i", "-a", other])
