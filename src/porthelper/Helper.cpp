@@ -1,5 +1,6 @@
 #include "porthelper/Helper.h"
 
+#include "porthelper/Confinement.h"
 #include "porthelper/Machine.h"
 #include "porthelper/Privileges.h"
 #include "porthelper/Requests.h"
@@ -165,6 +166,10 @@ int runHelper(int argc, char** argv)
     }
     // From here on no file is opened. A helper that could not drop everything only says why.
     if (!tieToParent(parent)) return kExitClosed;
+    if (const int err = confine(m); err && hello.result == std::uint8_t(Result::Ready)) {
+        hello.result = std::uint8_t(Result::DropFailed);
+        hello.error = err;
+    }
     if (!send(hello)) return kExitClosed;
     if (hello.result != std::uint8_t(Result::Ready)) return kExitRefused;
     return serve(m, *port);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace wdport
 {
@@ -23,6 +24,14 @@ public:
     virtual void outb(std::uint16_t port, std::uint8_t value) = 0;
     virtual std::uint8_t inb(std::uint16_t port) = 0;
     virtual void sleepMs(int ms) = 0;
+
+    // System calls the machine makes while serving beyond the helper's own, each on one
+    // descriptor; the helper's filter lets these through too.
+    struct Allowance {
+        int call;
+        int fd;
+    };
+    virtual std::vector<Allowance> alsoAllowed() const { return {}; }
 };
 
 // The one machine this executable was linked with. Created on first use, after the helper has

@@ -44,8 +44,9 @@ def lines(text):
 class PortOnARealKernel(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.rig, cls.boot = rig.boot_group("port", "port.sh", modules=["module"],
-                                           readback=READBACK)
+        cls.rig, cls.boot = rig.boot_group(
+            "port", "port.sh", modules=["module"], readback=READBACK,
+            extra_files=[(os.environ["WAVEDECK_PORT_HELPER_FAKE"], "/opt/wd/wavedeck-port-fake")])
 
     def case(self, name):
         text = self.boot.text(f"{name}.txt")
@@ -86,7 +87,18 @@ class PortOnARealKernel(unittest.TestCase):
                 for key in ("CapInh:", "CapPrm:", "CapEff:", "CapAmb:"):
                     self.assertEqual(facts[f"helper-{key}"], "0000000000000000", key)
                 self.assertEqual(facts["helper-NoNewPrivs:"], "1")
+                self.assertEqual(facts["helper-Seccomp:"], "2")  # a filter holds it
                 self.assertEqual(facts["helper-CapBnd:"] == "0000000000000000", bounding_empty)
+
+    def test_a_helper_outside_its_filter_loses_the_card_once(self):
+        text, status = self.case("filtered")
+        self.assertEqual(status, 0, text)
+        said = [l for l in lines(text) if l.startswith("WAVEDECK: ")]
+        self.assertEqual(said, ["WAVEDECK: the port helper at port 0x30C made a system call "
+                                "outside its filter and was stopped; the card there is left alone "
+                                "(report this with the kernel version, uname -r)"], text)
+        self.assertIn("tune=95.0 stereo=0", lines(text))
+        self.assertIn("helper-restarted 0", lines(text))
 
     def test_the_kernel_grants_the_card_port_and_refuses_a_second(self):
         self.assertIn("cap_sys_rawio=ep", self.boot.text("caps.txt"))

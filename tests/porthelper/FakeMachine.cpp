@@ -1,12 +1,14 @@
 // The machine of the helper's test build: it records every request in a log file instead of
 // touching the processor, and is told by its environment what to answer. Only the test
-// executable links this; the installed helper has no such switches.
+// executable links this; the installed helper has no such switches. Its one extra system call,
+// the write to the log, is let through the helper's filter on that descriptor alone.
 #include "porthelper/Machine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace wdport
@@ -30,6 +32,7 @@ public:
         if (const char* path = std::getenv("WDPORT_FAKE_IOPORTS")) m_ioports = path;
         m_status = envNumber("WDPORT_FAKE_STATUS", 0xFF);
         m_iopermError = envNumber("WDPORT_FAKE_IOPERM_ERRNO", 0);
+        m_forbidden = envNumber("WDPORT_FAKE_FORBIDDEN_CALL", 0) != 0;
     }
 
     const char* ioportsPath() const override { return m_ioports.c_str(); }
@@ -41,6 +44,8 @@ public:
     void outb(std::uint16_t port, std::uint8_t value) override
     {
         note("outb 0x%03X 0x%02X", port, value);
+        // A call the helper never makes: its filter must stop the helper here.
+        if (m_forbidden) syscall(SYS_getppid);
     }
     std::uint8_t inb(std::uint16_t port) override
     {
@@ -48,6 +53,11 @@ public:
         return std::uint8_t(m_status);
     }
     void sleepMs(int ms) override { note("sleep %d", ms); }
+    std::vector<Allowance> alsoAllowed() const override
+    {
+        if (m_log < 0) return {};
+        return {{SYS_write, m_log}};
+    }
 
 private:
     template <typename... Args> void note(const char* format, Args... args)
@@ -63,6 +73,7 @@ private:
     std::string m_ioports = "/proc/ioports";
     int m_status = 0xFF;
     int m_iopermError = 0;
+    bool m_forbidden = false;
 };
 
 } // namespace

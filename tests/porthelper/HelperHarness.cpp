@@ -100,11 +100,12 @@ HelperHarness::HelperHarness(const Options& o)
     std::vector<QByteArray> argBytes{QFile::encodeName(exe)};
     for (const QString& a : o.args)
         argBytes.push_back(a.toLocal8Bit());
-    std::vector<QByteArray> envBytes{"WDPORT_FAKE_LOG=" + QFile::encodeName(log),
-                                     "WDPORT_FAKE_IOPORTS=" + QFile::encodeName(ioports),
-                                     "WDPORT_FAKE_STATUS=" + QByteArray::number(o.status),
-                                     "WDPORT_FAKE_IOPERM_ERRNO=" +
-                                         QByteArray::number(o.iopermErrno)};
+    std::vector<QByteArray> envBytes{
+        "WDPORT_FAKE_LOG=" + QFile::encodeName(log),
+        "WDPORT_FAKE_IOPORTS=" + QFile::encodeName(ioports),
+        "WDPORT_FAKE_STATUS=" + QByteArray::number(o.status),
+        "WDPORT_FAKE_IOPERM_ERRNO=" + QByteArray::number(o.iopermErrno),
+        "WDPORT_FAKE_FORBIDDEN_CALL=" + QByteArray::number(o.forbiddenCall ? 1 : 0)};
     std::vector<char*> argv, envp;
     for (QByteArray& a : argBytes)
         argv.push_back(a.data());

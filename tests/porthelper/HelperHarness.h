@@ -20,6 +20,7 @@ public:
         QByteArray ioports;              // written as the ioports file; null: the file is missing
         int status = 0xFF;               // what the fake machine reads from the port
         int iopermErrno = 0;             // what the fake machine's ioperm fails with
+        bool forbiddenCall = false;      // the fake machine makes a system call at each write
         bool withFileCapability = false; // run a copy that carries cap_sys_rawio+ep
         uid_t runAs = uid_t(-1);         // run the helper as this user (needs root)
         uid_t socketOwner = uid_t(-1);   // create the socket pair as this user (needs root)

@@ -9,6 +9,7 @@
 #include "platform/card/PortPrimitive.h"
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
+#include "porthelper/Confinement.h"
 #include "tuner/Tuner.h"
 
 #include "RecordingPrimitive.h"
@@ -211,6 +212,37 @@ private slots:
         QCOMPARE(err.lines(),
                  QStringList{"WAVEDECK: the port helper at port 0x30C stopped answering and has "
                              "been started again; the request it had is lost"});
+    }
+
+    // A helper its system-call filter stopped would stop again on the next request: the card is
+    // left alone at once, said once, and no second helper is started.
+    void helperStoppedByItsFilterIsNotStartedAgain()
+    {
+        if (!wdport::confines()) QSKIP("AddressSanitizer builds of the helper install no filter");
+        QTemporaryDir dir;
+        platform::FakeClock clock;
+        auto link = platform::HelperCardLink::start(
+            kFake, clock, 0x30C, nullptr,
+            fakeEnvironment(dir, 0xFF) << QStringLiteral("WDPORT_FAKE_FORBIDDEN_CALL=1"));
+        QVERIFY(link);
+        TTuner tuner(*link);
+        const pid_t first = link->helperPid();
+        const StderrCapture err;
+        tuner.SetOn(true);
+        QVERIFY(waitGone(first));
+        QCOMPARE(link->helperPid(), -1);
+        const quint64 before = clock.tickCount();
+        QVERIFY(!tuner.TuneAndSense(101.1));
+        tuner.VolumeUp();
+        QCOMPARE(clock.tickCount(), before);
+        QCOMPARE(link->helperPid(), -1);
+        // The one start, and the first byte of the request the filter stopped.
+        QCOMPARE(linesOf(dir.filePath(QStringLiteral("log"))),
+                 (QStringList{"ioperm 0x30C 2", "outb 0x30C 0x00"}));
+        QCOMPARE(err.lines(),
+                 QStringList{"WAVEDECK: the port helper at port 0x30C made a system call outside "
+                             "its filter and was stopped; the card there is left alone (report "
+                             "this with the kernel version, uname -r)"});
     }
 
     // Gone for good: the helper was killed and its file is no more. Every operation returns at

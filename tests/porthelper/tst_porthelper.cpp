@@ -3,6 +3,7 @@
 #include "HelperHarness.h"
 #include "platform/card/HelperDiagnosis.h"
 #include "platform/card/PortBus.h"
+#include "porthelper/Confinement.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>
@@ -408,6 +409,46 @@ private slots:
         Reply reply;
         QVERIFY(h.request(HelperHarness::makeRequest(Op::PowerOn), reply));
         QCOMPARE(h.log(), (QStringList{"ioperm 0x30C 2", "outb 0x30C 0x00", "outb 0x30C 0xC8"}));
+    }
+
+    // Serving, the helper can only receive and send on its channel, sleep and end: a request
+    // carried out works under the filter, and a call beyond it ends the helper at once, before
+    // the card sees a second byte.
+    void confinedToItsRequestLoop_data()
+    {
+        QTest::addColumn<bool>("forbidden");
+        QTest::newRow("the calls of the request loop") << false;
+        QTest::newRow("one call beyond them") << true;
+    }
+    void confinedToItsRequestLoop()
+    {
+        QFETCH(bool, forbidden);
+        if (!wdport::confines()) QSKIP("AddressSanitizer builds of the helper install no filter");
+        auto o = fake();
+        o.forbiddenCall = forbidden;
+        HelperHarness h(o);
+        QVERIFY2(h.started(), qPrintable(h.error()));
+        Reply hello;
+        QVERIFY2(h.receive(hello), qPrintable(h.stderrText()));
+        QCOMPARE(Result(hello.result), Result::Ready);
+        QCOMPARE(procStatusField(h.pid(), "Seccomp"), QStringLiteral("2")); // filter mode
+        Reply reply;
+        const bool answered =
+            h.request(HelperHarness::makeRequest(Op::VolumeUp, 0, wdport::kWantSteps), reply);
+        QCOMPARE(answered, !forbidden);
+        const QStringList first{"ioperm 0x30C 2", "outb 0x30C 0x88"};
+        if (forbidden) {
+            const int end = h.waitExit();
+            QVERIFY(WIFSIGNALED(end));
+            QCOMPARE(WTERMSIG(end), SIGSYS);
+            QCOMPARE(h.log(), first);
+            return;
+        }
+        QCOMPARE(h.log(), (first + QStringList{"sleep 100", "outb 0x30C 0xC8"}));
+        h.closeChannel();
+        const int end = h.waitExit();
+        QVERIFY(WIFEXITED(end));
+        QCOMPARE(WEXITSTATUS(end), wdport::kExitClosed);
     }
 
     void refusesWrongChannel_data()

@@ -5,8 +5,10 @@
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <sys/wait.h>
 
 namespace platform
 {
@@ -132,7 +134,17 @@ quint8 HelperCardLink::request(HelperProcess& helper, const wdport::CardOperatio
         return 0xFF;
     }
     // The helper died or hung on this request, which is lost. It gets one fresh start; without
-    // it the card stays out of reach.
+    // it the card stays out of reach. One that its system-call filter stopped would only stop
+    // again on the same request, so it is left out of reach at once.
+    const int end = helper.endStatus();
+    if (end != -1 && WIFSIGNALED(end) && WTERMSIG(end) == SIGSYS) {
+        m_helper.reset();
+        warn(QStringLiteral("the port helper at port %1 made a system call outside its filter and "
+                            "was stopped; the card there is left alone (report this with the "
+                            "kernel version, uname -r)")
+                 .arg(portText(port)));
+        return 0xFF;
+    }
     QString why;
     if (startHelper(&why))
         warn(QStringLiteral("the port helper at port %1 stopped answering and has been started "

@@ -120,7 +120,7 @@ bool HelperProcess::transact(wdport::Request request, wdport::Reply& reply)
     const bool ok = send(m_fd, &request, sizeof request, MSG_NOSIGNAL) == ssize_t(sizeof request) &&
                     receive(reply, kReplyTimeoutMs) && reply.magic == wdport::kMagic &&
                     reply.version == wdport::kVersion && reply.serial == request.serial;
-    if (!ok) finish();
+    if (!ok) m_endStatus = finish();
     return ok;
 }
 

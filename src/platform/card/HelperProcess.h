@@ -56,6 +56,8 @@ public:
     pid_t pid() const { return m_pid; }
     quint16 port() const { return m_port; }
     bool alive() const { return m_fd >= 0; }
+    // How the helper ended, once it has: a waitpid() status, -1 while it runs or when unknown.
+    int endStatus() const { return m_endStatus; }
 
 private:
     HelperProcess(pid_t pid, int fd, quint16 port);
@@ -68,6 +70,7 @@ private:
     int m_pidfd = -1;
     quint16 m_port;
     quint32 m_serial = 0;
+    int m_endStatus = -1;
 };
 
 } // namespace platform

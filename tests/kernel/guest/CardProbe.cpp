@@ -4,6 +4,7 @@
 //   wd-kernel-card expect OP...        each OP's bytes as the protocol table writes them
 //   wd-kernel-card select MODE OP...   the card the program would choose for WAVEDECK_CARD=MODE
 //   wd-kernel-card helper OP...        the port helper beside this program, started directly
+//   wd-kernel-card filtered OP...      the helper's test build that breaks out of its filter
 //
 // OP: on, off, up, down, tune=MHz, port=ADDRESS (decimal). Each OP's result is one line.
 #include "platform/card/CardSelection.h"
@@ -75,8 +76,8 @@ void reportHelper(const platform::HelperCardLink& link)
     out() << "helper-pid " << pid << Qt::endl;
     const QStringList lines = readFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n');
     for (const QString& line : lines)
-        for (const char* key :
-             {"Uid:", "CapInh:", "CapPrm:", "CapEff:", "CapBnd:", "CapAmb:", "NoNewPrivs:"})
+        for (const char* key : {"Uid:", "CapInh:", "CapPrm:", "CapEff:", "CapBnd:", "CapAmb:",
+                                "NoNewPrivs:", "Seccomp:"})
             if (line.startsWith(QLatin1String(key)))
                 out() << "helper-" << line.simplified() << Qt::endl;
 }
@@ -142,6 +143,25 @@ int helper(const QStringList& ops)
     return drive(*link, ops);
 }
 
+// The helper's test build that makes a call outside its filter at the first write: the program
+// must lose the card once and leave it alone.
+int filtered(const QStringList& ops)
+{
+    const QString path = QStringLiteral("/opt/wd/wavedeck-port-fake");
+    auto link =
+        platform::HelperCardLink::start(path, platform::systemClock(), TTuner::kDefaultPort,
+                                        nullptr, {QStringLiteral("WDPORT_FAKE_FORBIDDEN_CALL=1")});
+    if (!link) {
+        out() << "refused" << Qt::endl;
+        return 3;
+    }
+    const pid_t first = link->helperPid();
+    const int result = drive(*link, ops);
+    out() << "helper-restarted " << (link->helperPid() != -1 && link->helperPid() != first ? 1 : 0)
+          << Qt::endl;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,6 +175,7 @@ int main(int argc, char** argv)
         return select(mode, args);
     }
     if (command == QLatin1String("helper")) return helper(args);
-    out() << "usage: wd-kernel-card expect|select MODE|helper OP..." << Qt::endl;
+    if (command == QLatin1String("filtered")) return filtered(args);
+    out() << "usage: wd-kernel-card expect|select MODE|helper OP...|filtered OP..." << Qt::endl;
     return 2;
 }

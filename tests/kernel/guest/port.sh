@@ -18,6 +18,9 @@ case_ sequence as_user $W/wd-kernel-card select port on up down tune=88.0 tune=1
 case_ root_direct $W/wd-kernel-card select port on
 # The helper run by root drops the bounding set too.
 case_ root_helper $W/wd-kernel-card helper off
+# A helper that breaks out of its system-call filter is stopped before its second byte; the
+# program says so once and starts no other. Its test build touches no port.
+case_ filtered as_user $W/wd-kernel-card filtered on tune=95.0 up
 
 # The same user without the capability, and the helper on a nosuid mount.
 mkdir -p /opt/nocap /mnt/nosuid
