@@ -163,6 +163,18 @@ QString SingleInstanceLocal::runtimeDirectory(const QString& xdgRuntimeDir, uint
     return QStringLiteral("/tmp/wavedeck-%1").arg(uid);
 }
 
+QString SingleInstanceLocal::fallbackDirectory(const QString& xdgCacheHome, const QString& home)
+{
+    QString cache;
+    if (!xdgCacheHome.isEmpty() && QDir::isAbsolutePath(xdgCacheHome))
+        cache = QDir::cleanPath(xdgCacheHome);
+    else if (!home.isEmpty() && QDir::isAbsolutePath(home) && QDir::cleanPath(home) != "/")
+        cache = QDir::cleanPath(home) + QStringLiteral("/.cache");
+    else
+        return {};
+    return cache + QStringLiteral("/wavedeck/runtime");
+}
+
 QString SingleInstanceLocal::runtimeDirectory()
 {
     return runtimeDirectory(qEnvironmentVariable("XDG_RUNTIME_DIR"), ::geteuid());
@@ -186,7 +198,22 @@ SingleInstance::Role SingleInstanceLocal::acquire(const QString& exeFileName)
     m_role = Role::First;
 
     m_directory = runtimeDirectory();
-    if (!ensurePrivateDirectory(m_directory, &m_error)) return *m_role;
+    QString refused;
+    if (!ensurePrivateDirectory(m_directory, &refused)) {
+        // Another user can squat the shared place before this user's first start; the guard
+        // then moves to a place only this user can write to, the same for every later copy.
+        const QString fallback =
+            fallbackDirectory(qEnvironmentVariable("XDG_CACHE_HOME"), QDir::homePath());
+        QString why;
+        if (fallback.isEmpty() || !QDir().mkpath(QFileInfo(fallback).path()) ||
+            !ensurePrivateDirectory(fallback, &why)) {
+            m_error = QStringLiteral("%1, and %2").arg(refused, why.isEmpty() ? fallback : why);
+            return *m_role;
+        }
+        m_error = QStringLiteral("%1; the running copy is guarded from %2 instead")
+                      .arg(refused, fallback);
+        m_directory = fallback;
+    }
     const QString name = lockName(exeFileName);
     m_lockPath = m_directory + QLatin1Char('/') + name + QStringLiteral(".lock");
     m_socketPath = m_directory + QLatin1Char('/') + name + QStringLiteral(".socket");

@@ -17,7 +17,9 @@ class SingleInstancePeer;
 // The guard on a Unix desktop. Both parts live in a directory only this user can reach:
 // $XDG_RUNTIME_DIR/wavedeck, or /tmp/wavedeck-<uid> without a usable XDG_RUNTIME_DIR. The
 // directory is made with mode 0700; one that is not a directory of this user's with no group or
-// other permissions is refused, and the copy then runs unguarded.
+// other permissions is refused, said, and replaced by $XDG_CACHE_HOME/wavedeck/runtime (or
+// ~/.cache/wavedeck/runtime), checked alike; only when that fails too does the copy run
+// unguarded.
 //
 // The lock is a flock() on "<exe>.lock", held through an open descriptor until the process ends;
 // the kernel lets go of it when the process dies however it dies, so a killed copy never stops
@@ -54,6 +56,9 @@ public:
     static QString runtimeDirectory(const QString& xdgRuntimeDir, uint uid);
     // The same for this process.
     static QString runtimeDirectory();
+    // Where the guard goes when the runtime directory is refused: a place of the user's own,
+    // from XDG_CACHE_HOME (absolute) or the home folder; empty when neither is usable.
+    static QString fallbackDirectory(const QString& xdgCacheHome, const QString& home);
 
     // What a second copy sends, and what the running copy answers once it has taken it.
     static QByteArray requestMessage();

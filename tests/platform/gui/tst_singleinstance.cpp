@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -149,6 +150,9 @@ private slots:
     void directoryAndFilesArePrivate();
     void refusesDirectoryOthersCanReach_data();
     void refusesDirectoryOthersCanReach();
+    void unguardedWhenNoPlaceIsPrivate();
+    void fallbackDirectory_data();
+    void fallbackDirectory();
     void activationReachesRunningCopy();
     void secondCopyWaitsForLateListener();
     void staleSocketFileIsReplaced();
@@ -352,12 +356,16 @@ void TestSingleInstance::refusesDirectoryOthersCanReach_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("group can read") << "0750";
-    QTest::newRow("anyone can write") << "1777";
-    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("anyone can write") << "0777";
+    QTest::newRow("sticky and open to all") << "1777";
+    QTest::newRow("symbolic link to elsewhere") << "link";
     QTest::newRow("regular file") << "file";
     QTest::newRow("another user's") << "foreign";
+    QTest::newRow("XDG_RUNTIME_DIR cannot be written") << "unwritable";
 }
 
+// A squatted runtime directory is refused and left as it was, and the guard moves to the
+// user's own place: one copy runs, a second one (in another process too) reaches it.
 void TestSingleInstance::refusesDirectoryOthersCanReach()
 {
     QFETCH(QString, kind);
@@ -375,18 +383,33 @@ void TestSingleInstance::refusesDirectoryOthersCanReach()
         if (::geteuid() != 0) QSKIP("needs root to give a directory to another user");
         QVERIFY(::mkdir(native.constData(), 0700) == 0);
         QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+    } else if (kind == QLatin1String("unwritable")) {
+        // Not even root may make a directory in /proc.
+        qputenv("XDG_RUNTIME_DIR", "/proc");
     } else {
         QVERIFY(::mkdir(native.constData(), 0700) == 0);
         QVERIFY(::chmod(native.constData(), mode_t(kind.toInt(nullptr, 8))) == 0);
     }
     const struct stat before = statOf(path);
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+    const QString fallback = cache.path() + QStringLiteral("/wavedeck/runtime");
 
     SingleInstanceLocal guard;
-    // Unguarded: the program still starts, but opens no channel.
     QCOMPARE(guard.acquire(kExe), Role::First);
-    QVERIFY(!guard.errorString().isEmpty());
-    QVERIFY(!guard.listen());
-    QVERIFY(!guard.errorString().isEmpty());
+    QVERIFY2(guard.errorString().endsWith(
+                 QStringLiteral("; the running copy is guarded from %1 instead").arg(fallback)),
+             qPrintable(guard.errorString()));
+    QCOMPARE(guard.directory(), fallback);
+    QCOMPARE(statOf(fallback).st_mode & 0777, mode_t(0700));
+    QVERIFY2(guard.listen(), qPrintable(guard.errorString()));
+
+    SingleInstanceLocal second;
+    QCOMPARE(second.acquire(kExe), Role::Second);
+    Helper other({QStringLiteral("activate"), kExe, QStringLiteral("5000")});
+    QVERIFY(other.finishes());
+    QCOMPARE(other.lines(), QStringList({QStringLiteral("second"), QStringLiteral("delivered")}));
 
     const struct stat after = statOf(path);
     QCOMPARE(after.st_mode, before.st_mode);
@@ -396,6 +419,46 @@ void TestSingleInstance::refusesDirectoryOthersCanReach()
     QVERIFY(QDir(target)
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)
                 .isEmpty());
+}
+
+// Only when the user's own place is refused too does the program start unguarded.
+void TestSingleInstance::unguardedWhenNoPlaceIsPrivate()
+{
+    const QString path = m_runtime->path() + QStringLiteral("/wavedeck");
+    QVERIFY(::mkdir(QFile::encodeName(path).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+    qputenv("XDG_CACHE_HOME", "/proc");
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+    SingleInstanceLocal guard;
+    QCOMPARE(guard.acquire(kExe), Role::First);
+    QVERIFY2(guard.errorString().startsWith(path + QStringLiteral(" is open to other users")),
+             qPrintable(guard.errorString()));
+    QVERIFY(!guard.listen());
+}
+
+void TestSingleInstance::fallbackDirectory_data()
+{
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("XDG_CACHE_HOME") << "/home/u/.cache/"
+                                    << "/home/u"
+                                    << "/home/u/.cache/wavedeck/runtime";
+    QTest::newRow("home alone") << QString() << "/home/u"
+                                << "/home/u/.cache/wavedeck/runtime";
+    QTest::newRow("relative cache is ignored") << "cache"
+                                               << "/home/u"
+                                               << "/home/u/.cache/wavedeck/runtime";
+    QTest::newRow("no home") << QString() << QString() << QString();
+    QTest::newRow("home is the root") << QString() << "/" << QString();
+}
+
+void TestSingleInstance::fallbackDirectory()
+{
+    QFETCH(QString, cache);
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    QCOMPARE(SingleInstanceLocal::fallbackDirectory(cache, home), expected);
 }
 
 void TestSingleInstance::activationReachesRunningCopy()
