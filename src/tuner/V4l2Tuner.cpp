@@ -154,6 +154,15 @@ QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
         }
     }
     if (m_ranges.empty()) m_ranges.emplace_back(tuner.rangelow, tuner.rangehigh);
+    // A range upside down, or one that holds none of the panel's band, is of no use to it.
+    const auto [claimedLow, claimedHigh] = m_ranges.front();
+    std::erase_if(m_ranges, [this](const std::pair<quint32, quint32>& r) {
+        return r.first > r.second || mhzOf(r.second) < BandLow || mhzOf(r.first) > BandHigh;
+    });
+    if (m_ranges.empty())
+        return QStringLiteral("reports no FM range the panel can tune (%1 to %2 MHz)")
+            .arg(mhzOf(claimedLow), 0, 'f', 3)
+            .arg(mhzOf(claimedHigh), 0, 'f', 3);
     m_canSeek = caps & V4L2_CAP_HW_FREQ_SEEK;
     m_seekWraps = tuner.capability & V4L2_TUNER_CAP_HWSEEK_WRAP;
 
@@ -240,6 +249,12 @@ bool TV4l2Tuner::ok(int err, const char* what)
     return false;
 }
 
+bool TV4l2Tuner::inRange(quint32 units) const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(),
+                       [units](const auto& r) { return units >= r.first && units <= r.second; });
+}
+
 void TV4l2Tuner::stderrOnce(bool& said, const QString& text)
 {
     if (said) return;
@@ -247,13 +262,27 @@ void TV4l2Tuner::stderrOnce(bool& said, const QString& text)
     say(text);
 }
 
-void TV4l2Tuner::readBack()
+bool TV4l2Tuner::readBack()
 {
-    if (!m_device) return;
+    if (!m_device) return false;
     v4l2_frequency f{};
     f.tuner = 0;
-    if (ok(m_device->ioctl(VIDIOC_G_FREQUENCY, &f), "reading the frequency"))
-        FShown = mhzOf(f.frequency);
+    if (!ok(m_device->ioctl(VIDIOC_G_FREQUENCY, &f), "reading the frequency")) return false;
+    if (!m_readBackBroken && !inRange(f.frequency)) distrustReadBack(f.frequency);
+    FShown = m_readBackBroken ? Ffrequency : mhzOf(f.frequency);
+    return true;
+}
+
+void TV4l2Tuner::distrustReadBack(quint32 units)
+{
+    // A driver that reports where it is wrongly would put a number on the panel that is no
+    // station; from then on the panel shows where the device was sent.
+    m_readBackBroken = true;
+    say(QStringLiteral("the radio %1 reads back %2 MHz after being tuned to %3 MHz; WAVEDECK shows "
+                       "the frequency it tuned instead")
+            .arg(m_path)
+            .arg(mhzOf(units), 0, 'f', 3)
+            .arg(Ffrequency, 0, 'f', 3));
 }
 
 void TV4l2Tuner::sense()
@@ -313,7 +342,11 @@ void TV4l2Tuner::retune(double mhz, bool play)
         return;
     }
     if (play && FMuted) SetMuted(false);
-    readBack();
+    const bool read = readBack();
+    // Further off than any driver's grid: the reading is wrong, not the tuning.
+    if (read && !m_readBackBroken && std::abs(FShown - mhz) > kReadBackToleranceMHz)
+        distrustReadBack(unitsOf(FShown));
+    if (m_readBackBroken) FShown = mhz;
     sense();
 }
 
@@ -415,7 +448,8 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
     }
     if (!m_device) return;
     TSeekEnd end = TSeekEnd::Failed;
-    if (job.err == 0 && job.after != 0 && job.after != job.before) {
+    if (job.err == 0 && job.after != 0 && job.after != job.before && inRange(job.after) &&
+        !m_readBackBroken) {
         end = TSeekEnd::Found;
         Ffrequency = mhzOf(job.after);
     } else if (job.err == 0) {

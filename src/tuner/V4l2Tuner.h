@@ -69,6 +69,8 @@ public:
     static constexpr int kSenseReads = 3;
     static constexpr int kSenseGapMs = 10;
     static constexpr int kReopenMs = 1000;
+    // How far a reading may lie from the tuning before it is taken for the driver's fault.
+    static constexpr double kReadBackToleranceMHz = 0.5;
 
 private:
     struct Control {
@@ -88,7 +90,8 @@ private:
     // unmutes a muted device once it is tuned.
     void retune(double mhz, bool play);
     void sense();
-    void readBack();
+    // Reads where the device is into FShown; false when the reading failed.
+    bool readBack();
     void stepVolume(int direction);
     // Checks an ioctl's result; a device gone is lost, any other failure said once.
     bool ok(int err, const char* what);
@@ -97,6 +100,8 @@ private:
     void lookForDevice();
     void seekDone(const SeekJob& job);
     void stderrOnce(bool& said, const QString& text);
+    bool inRange(quint32 units) const;
+    void distrustReadBack(quint32 units);
 
     platform::V4l2Nodes& m_nodes;
     platform::Clock& m_clock;
@@ -129,4 +134,5 @@ private:
     bool m_saidNoVolume = false;
     bool m_saidNoMute = false;
     bool m_saidFailure = false;
+    bool m_readBackBroken = false; // the driver's G_FREQUENCY is not believed
 };

@@ -98,7 +98,7 @@ int V4l2DeviceScript::getTuner(v4l2_tuner& t) const
     t.capability = p.tunerCaps;
     t.rangelow = p.rangeLow;
     t.rangehigh = p.rangeHigh;
-    t.signal = m_radio->signalAt(m_radio->frequency());
+    t.signal = p.rawSignal ? *p.rawSignal : m_radio->signalAt(m_radio->frequency());
     if (p.subchannels == V4l2RadioProfile::Subchannels::CannotTell) {
         t.rxsubchans = V4L2_TUNER_SUB_MONO | V4L2_TUNER_SUB_STEREO;
     } else if (p.subchannels == V4l2RadioProfile::Subchannels::BySignal) {
@@ -142,7 +142,8 @@ int V4l2DeviceScript::getFrequency(v4l2_frequency& f) const
 {
     if (f.tuner != 0) return EINVAL;
     f.type = V4L2_TUNER_RADIO;
-    f.frequency = m_radio->frequency();
+    const auto& readBack = m_radio->profile().readBack;
+    f.frequency = readBack ? readBack(m_radio->frequency()) : m_radio->frequency();
     return 0;
 }
 

@@ -55,6 +55,10 @@ struct V4l2RadioProfile {
     quint32 stationHalfWidth = 0; // a station is heard this far (in units) either side
     // Replaces the stations' own signal where set: the signal at a frequency, 0..65535.
     std::function<int(quint32)> signal;
+    // A broken driver's G_TUNER signal, unclamped, where set (above 65535, negative).
+    std::optional<qint32> rawSignal;
+    // A broken driver's G_FREQUENCY where set: what it reads back when it is at a frequency.
+    std::function<quint32(quint32)> readBack;
     Subchannels subchannels = Subchannels::Honest;
     bool rdsAlways = false; // si470x sets SUB_RDS whatever is received
 
