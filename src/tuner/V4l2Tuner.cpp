@@ -244,6 +244,14 @@ bool TV4l2Tuner::ok(int err, const char* what)
         lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
         return false;
     }
+    if (err == ETIMEDOUT) {
+        // The device's handle gave up waiting for a driver stuck in a call; it answers again
+        // once the driver does.
+        stderrOnce(m_saidHung, QStringLiteral("the radio %1 does not answer (%2 waits); WAVEDECK "
+                                              "goes on without it until it does")
+                                   .arg(m_path, QLatin1String(what)));
+        return false;
+    }
     stderrOnce(m_saidFailure, QStringLiteral("the radio %1: %2 failed (%3)")
                                   .arg(m_path, QLatin1String(what), errorText(err)));
     return false;

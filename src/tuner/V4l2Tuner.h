@@ -134,5 +134,6 @@ private:
     bool m_saidNoVolume = false;
     bool m_saidNoMute = false;
     bool m_saidFailure = false;
+    bool m_saidHung = false;
     bool m_readBackBroken = false; // the driver's G_FREQUENCY is not believed
 };

@@ -187,6 +187,39 @@ private slots:
         QVERIFY(rig.tuner->Sensed());
     }
 
+    // A driver stuck in a call: its guarded handle answers ETIMEDOUT (platform's V4l2HangGuard)
+    // to every call until the driver returns. The tuner says so once, apart from failures, keeps
+    // what the user asked for and works on when the device answers again.
+    void stuckDriver()
+    {
+        Profile p = plain();
+        p.volume = Profile::Control{0, 15, 1, 8};
+        Rig rig(p);
+        QVERIFY(rig.tuner);
+        QSignalSpy lost(rig.tuner.get(), &TTunerDevice::Lost);
+        StderrCapture err;
+        for (const unsigned long call : {VIDIOC_S_FREQUENCY, VIDIOC_G_FREQUENCY, VIDIOC_G_TUNER,
+                                         VIDIOC_G_CTRL, VIDIOC_S_CTRL})
+            rig.radio->failNext(call, ETIMEDOUT, 3);
+        for (int i = 0; i < 3; ++i) {
+            rig.tuner->TuneAndSense(95.8);
+            rig.tuner->VolumeUp();
+            rig.tuner->SetMuted(i % 2 == 0);
+        }
+        QCOMPARE(rig.tuner->frequency(), 95.8);
+        QCOMPARE(lost.count(), 0);
+        QCOMPARE(err.text(), QStringLiteral("WAVEDECK: the radio /dev/radio0 does not answer "
+                                            "(tuning waits); WAVEDECK goes on without it until "
+                                            "it does\n"));
+        // A failure is another kind of fault, and said as well.
+        StderrCapture failure;
+        rig.radio->failNext(VIDIOC_G_TUNER, EIO);
+        rig.tuner->TuneAndSense(95.8);
+        QCOMPARE(lines(failure.text()), 1);
+        QVERIFY(rig.tuner->TuneAndSense(95.8));
+        QVERIFY(rig.tuner->Sensed());
+    }
+
     // The device gone in the middle of a seek: the seek ends, the loss is said once, and the
     // tuner waits for the device's return.
     void goneDuringSeek()

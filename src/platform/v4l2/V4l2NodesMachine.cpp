@@ -1,5 +1,6 @@
 // The machine's V4L2 radio nodes under /dev.
 #include "platform/v4l2/V4l2FileDevice.h"
+#include "platform/v4l2/V4l2HangGuard.h"
 #include "platform/v4l2/V4l2Nodes.h"
 
 #include <QDir>
@@ -49,7 +50,10 @@ public:
             if (err) *err = ENOTTY;
             return nullptr;
         }
-        return V4l2FileDevice::open(path, false, err);
+        auto device = V4l2FileDevice::open(path, false, err);
+        if (!device) return nullptr;
+        // The panel calls it from the GUI thread: a driver that hangs must not hang the panel.
+        return std::make_unique<V4l2HangGuard>(std::move(device));
     }
 
     QString groupOf(const QString& path) const override

@@ -1,0 +1,105 @@
+#include "platform/v4l2/V4l2HangGuard.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <linux/ioctl.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform
+{
+
+struct V4l2HangGuard::State {
+    std::unique_ptr<V4l2Device> device; // used by the thread alone once it runs
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+    bool pending = false;   // a call waits for the thread
+    bool running = false;   // the thread is in the driver
+    bool done = false;      // the call's answer is in
+    bool abandoned = false; // its caller stopped waiting
+    unsigned long request = 0;
+    std::vector<unsigned char> arg;
+    int err = 0;
+
+    void serve()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stop || pending; });
+            if (stop && !pending) return;
+            pending = false;
+            running = true;
+            const unsigned long r = request;
+            lock.unlock();
+            const int e = device->ioctl(r, arg.data());
+            lock.lock();
+            running = false;
+            err = e;
+            if (abandoned) {
+                abandoned = false;
+            } else {
+                done = true;
+            }
+            changed.notify_all();
+            if (stop) return;
+        }
+    }
+};
+
+V4l2HangGuard::V4l2HangGuard(std::unique_ptr<V4l2Device> device, std::chrono::milliseconds patience)
+    : m_state(std::make_shared<State>()), m_path(device->path()), m_patience(patience)
+{
+    m_state->device = std::move(device);
+    std::thread([state = m_state] { state->serve(); }).detach();
+}
+
+V4l2HangGuard::~V4l2HangGuard()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->stop = true;
+    m_state->changed.notify_all();
+}
+
+bool V4l2HangGuard::hung() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->running || m_state->pending;
+}
+
+int V4l2HangGuard::ioctl(unsigned long request, void* arg)
+{
+    State& s = *m_state;
+    std::unique_lock lock(s.mutex);
+    // The call before is still in the driver: waiting again would only add to the wait.
+    if (s.running || s.pending) return ETIMEDOUT;
+    const size_t size = _IOC_SIZE(request);
+    s.request = request;
+    s.arg.assign(static_cast<unsigned char*>(arg), static_cast<unsigned char*>(arg) + size);
+    s.done = false;
+    s.pending = true;
+    s.changed.notify_all();
+    if (!s.changed.wait_for(lock, m_patience, [&s] { return s.done; })) {
+        s.abandoned = true;
+        return ETIMEDOUT;
+    }
+    s.done = false;
+    if (size) std::memcpy(arg, s.arg.data(), size);
+    return s.err;
+}
+
+std::unique_ptr<V4l2Device> V4l2HangGuard::openBlocking(int* err)
+{
+    // The seek's own handle, opened here on the caller's thread while the guarded handle is
+    // idle: the thread holds the device only during a call.
+    std::unique_lock lock(m_state->mutex);
+    if (m_state->running || m_state->pending) {
+        if (err) *err = ETIMEDOUT;
+        return nullptr;
+    }
+    return m_state->device->openBlocking(err);
+}
+
+} // namespace platform

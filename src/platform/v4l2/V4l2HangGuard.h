@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/v4l2/V4l2Device.h"
+
+#include <chrono>
+#include <memory>
+
+namespace platform
+{
+
+// A device whose calls run on a thread of their own, waited for only so long: a driver stuck in
+// an ioctl (a USB stick that stopped answering its control transfers) costs the caller the
+// patience once, then every call fails at once with ETIMEDOUT until the stuck one returns, and
+// the device works again. Only for requests whose argument is one flat structure (every request
+// a radio tuner makes): it is copied to the thread and back, so a call that returns late writes
+// nothing of the caller's.
+class V4l2HangGuard final : public V4l2Device
+{
+public:
+    static constexpr std::chrono::milliseconds kPatience{250};
+
+    explicit V4l2HangGuard(std::unique_ptr<V4l2Device> device,
+                           std::chrono::milliseconds patience = kPatience);
+    // Leaves a stuck call's thread to end by itself; it holds what it needs.
+    ~V4l2HangGuard() override;
+
+    int ioctl(unsigned long request, void* arg) override;
+    QString path() const override { return m_path; }
+    std::unique_ptr<V4l2Device> openBlocking(int* err) override;
+
+    // Whether a call is still stuck in the driver.
+    bool hung() const;
+    void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    QString m_path;
+    std::chrono::milliseconds m_patience;
+};
+
+} // namespace platform

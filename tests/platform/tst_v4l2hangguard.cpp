@@ -1,0 +1,104 @@
+// A V4L2 handle whose driver hangs: the caller waits its patience once, then is answered at once
+// until the driver returns, and nothing the late call writes reaches the caller.
+#include "fakes/StuckV4l2Device.h"
+#include "platform/v4l2/V4l2HangGuard.h"
+
+#include <QTest>
+#include <cerrno>
+#include <linux/videodev2.h>
+#include <thread>
+
+using platform::StuckV4l2Device;
+using platform::V4l2HangGuard;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Spins (yielding, never sleeping) until the guard's stuck call has returned.
+bool freed(const V4l2HangGuard& guard)
+{
+    for (int i = 0; i < 10000000 && guard.hung(); ++i)
+        std::this_thread::yield();
+    return !guard.hung();
+}
+
+} // namespace
+
+class TestV4l2HangGuard : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A driver that answers: its answer and what it wrote come back as from the device itself.
+    void answersPassThrough_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("success") << 0;
+        QTest::newRow("EIO") << EIO;
+        QTest::newRow("ENODEV") << ENODEV;
+    }
+    void answersPassThrough()
+    {
+        QFETCH(int, answer);
+        auto control = std::make_shared<StuckV4l2Device::Control>();
+        control->answer = answer;
+        V4l2HangGuard guard(std::make_unique<StuckV4l2Device>(control), 10s);
+        QCOMPARE(guard.path(), QStringLiteral("/dev/radio9"));
+        for (const unsigned long request : {VIDIOC_G_TUNER, VIDIOC_S_FREQUENCY, VIDIOC_G_CTRL}) {
+            v4l2_tuner arg{};
+            QCOMPARE(guard.ioctl(request, &arg), answer);
+            QCOMPARE(int(arg.index & 0xFF), int(request & 0xFF));
+        }
+        QCOMPARE(control->calls.load(), 3);
+    }
+
+    // Stuck: ETIMEDOUT at once, also for the calls after it, which never reach the driver; the
+    // caller's structure is left as it was when the stuck call returns; then it works again.
+    void stuckCallCostsThePatienceOnce()
+    {
+        auto control = std::make_shared<StuckV4l2Device::Control>();
+        control->hold();
+        V4l2HangGuard guard(std::make_unique<StuckV4l2Device>(control), 0ms);
+        v4l2_frequency f{};
+        f.frequency = 4711;
+        QCOMPARE(guard.ioctl(VIDIOC_G_FREQUENCY, &f), ETIMEDOUT);
+        QVERIFY(guard.hung());
+        for (int i = 0; i < 5; ++i) {
+            v4l2_control c{};
+            QCOMPARE(guard.ioctl(VIDIOC_G_CTRL, &c), ETIMEDOUT);
+        }
+        int err = 0;
+        QVERIFY(!guard.openBlocking(&err));
+        QCOMPARE(err, ETIMEDOUT);
+        control->release();
+        QVERIFY(freed(guard));
+        QCOMPARE(control->entered.load(), 1);
+        QCOMPARE(f.frequency, 4711u); // the late answer went nowhere
+        // The wait is over: answered as usual again (given a patience it can be answered in).
+        guard.setPatience(10s);
+        v4l2_tuner t{};
+        QCOMPARE(guard.ioctl(VIDIOC_G_TUNER, &t), 0);
+        QCOMPARE(int(t.index & 0xFF), int(VIDIOC_G_TUNER & 0xFF));
+        QCOMPARE(control->entered.load(), 2);
+    }
+
+    // Closed while its driver hangs: the handle goes at once, the device when the call returns.
+    void closedWhileStuck()
+    {
+        auto control = std::make_shared<StuckV4l2Device::Control>();
+        control->hold();
+        {
+            V4l2HangGuard guard(std::make_unique<StuckV4l2Device>(control), 0ms);
+            v4l2_tuner t{};
+            QCOMPARE(guard.ioctl(VIDIOC_G_TUNER, &t), ETIMEDOUT);
+        }
+        QVERIFY(!control->destroyed);
+        control->release();
+        for (int i = 0; i < 10000000 && !control->destroyed; ++i)
+            std::this_thread::yield();
+        QVERIFY(control->destroyed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestV4l2HangGuard)
+#include "tst_v4l2hangguard.moc"

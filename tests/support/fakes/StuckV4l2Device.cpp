@@ -1,0 +1,37 @@
+#include "fakes/StuckV4l2Device.h"
+
+#include <cerrno>
+
+namespace platform
+{
+
+void StuckV4l2Device::Control::hold()
+{
+    std::lock_guard lock(mutex);
+    held = true;
+}
+
+void StuckV4l2Device::Control::release()
+{
+    std::lock_guard lock(mutex);
+    held = false;
+    released.notify_all();
+}
+
+int StuckV4l2Device::ioctl(unsigned long request, void* arg)
+{
+    ++m_control->entered;
+    std::unique_lock lock(m_control->mutex);
+    m_control->released.wait(lock, [this] { return !m_control->held; });
+    ++m_control->calls;
+    *static_cast<unsigned char*>(arg) = static_cast<unsigned char>(request & 0xFF);
+    return m_control->answer;
+}
+
+std::unique_ptr<V4l2Device> StuckV4l2Device::openBlocking(int* err)
+{
+    if (err) *err = ENOTSUP;
+    return nullptr;
+}
+
+} // namespace platform
