@@ -241,6 +241,11 @@ void TfrmMain::CreateMenu()
     mnuAlarmActive = new TMenuItem(alarm, QStringLiteral("&Activate"), K::Check);
     mnuAlarmSetup = new TMenuItem(alarm, QStringLiteral("&Setup..."), K::Command);
     PopupMenu->addSeparator();
+    mnuFillPresets =
+        new TMenuItem(PopupMenu, QStringLiteral("Fill presets from a band scan..."), K::Command);
+    mnuImportPresets = new TMenuItem(PopupMenu, QStringLiteral("Import presets..."), K::Command);
+    mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
+    PopupMenu->addSeparator();
     mnuAbout = new TMenuItem(PopupMenu, QStringLiteral("A&bout..."), K::Command);
     mnuWebSite = new TMenuItem(PopupMenu, QStringLiteral("ZYN Zidovoziv (website)..."), K::Command);
     PopupMenu->addSeparator();
@@ -257,6 +262,9 @@ void TfrmMain::CreateMenu()
     mnuAlwaysOnTop->OnClick = [this] { mnuAlwaysOnTopClick(); };
     mnuAlarmActive->OnClick = [this] { mnuAlarmActiveClick(); };
     mnuAlarmSetup->OnClick = [this] { mnuAlarmSetupClick(); };
+    mnuFillPresets->OnClick = [this] { mnuFillPresetsClick(); };
+    mnuImportPresets->OnClick = [this] { mnuImportPresetsClick(); };
+    mnuExportPresets->OnClick = [this] { mnuExportPresetsClick(); };
     mnuAbout->OnClick = [this] { mnuAboutClick(); };
     mnuWebSite->OnClick = [this] { dlgAboutInfoClick(); };
     mTurnOff->OnClick = [this] { btnOffClick(); };
