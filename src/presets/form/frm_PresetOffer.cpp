@@ -46,6 +46,8 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
                                            QStringLiteral("Replace all"),
                                            QStringLiteral("Only empty buttons")});
     tblPresets->verticalHeader()->hide();
+    tblPresets->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tblPresets->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tblPresets->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblPresets->setSelectionMode(QAbstractItemView::NoSelection);
     tblPresets->setFocusPolicy(Qt::NoFocus);
@@ -96,9 +98,9 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnReplaceAll = new QPushButton(QStringLiteral("Replace all"), this);
+    btnReplaceAll = new QPushButton(QStringLiteral("&Replace all"), this);
     btnReplaceAll->setObjectName(QStringLiteral("btnReplaceAll"));
-    btnOnlyEmpty = new QPushButton(QStringLiteral("Only empty buttons"), this);
+    btnOnlyEmpty = new QPushButton(QStringLiteral("Only &empty buttons"), this);
     btnOnlyEmpty->setObjectName(QStringLiteral("btnOnlyEmpty"));
     // With no empty button, or nothing new for one, that choice would change nothing.
     btnOnlyEmpty->setEnabled(emptyChanges);
