@@ -45,7 +45,13 @@ TStationFileRead ReadGqrxBookmarks(const QByteArray& bytes)
                 kFormat, number,
                 QStringLiteral("\"%1\" is not a frequency in Hz").arg(f[0].trimmed()));
         ++bookmarks;
-        if (!f[2].trimmed().startsWith(QLatin1String("WFM"))) continue;
+        if (!f[2].trimmed().startsWith(QLatin1String("WFM"))) {
+            r.skipped << QStringLiteral("%1 (line %2, %3): not wide FM")
+                             .arg(f[1].trimmed())
+                             .arg(number)
+                             .arg(f[2].trimmed());
+            continue;
+        }
         r.entries.emplace_back(TStationEntry{double(hz) / 1e6, f[1].trimmed(), -1, number});
     }
     if (r.entries.empty())

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The station lists WAVEDECK reads: its own CSV and those of the Linux FM programs a user may
 // come from. Every reader is a pure function of the file's bytes.
@@ -17,6 +18,8 @@ enum class TStationFormat {
 struct TStationFileRead {
     TStationFormat format = TStationFormat::WavedeckCsv;
     TStationSlots entries;
+    // What the file holds that is no FM station, one line each (gqrx's other bookmarks).
+    QStringList skipped;
     // Empty when the file was read; else what is wrong with it, naming the line.
     QString error;
     bool ok() const { return error.isEmpty(); }

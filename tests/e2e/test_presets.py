@@ -15,6 +15,8 @@ STATIONS = [88.3, 95.8, 101.1, 104.2, 107.3]
 # The menu's items above "Fill presets from a band scan...": Colors, Card Address, Dock,
 # Auto Hide, Always On Top, Alarm.
 FILL_ITEM = 7
+IMPORT_ITEM = 8
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "presets", "fixtures")
 
 
 def preset_at(n):
@@ -95,6 +97,31 @@ class PresetFillTest(unittest.TestCase):
         again.click(*preset_at(5))
         wait_for(lambda: tunings(again.trace_lines())[count:] == ["107.300"], what="preset 5")
         self.assertEqual(again.settings().get("Preset4"), "104.200")
+
+    def test_import_from_the_menu_through_the_file_chooser(self):
+        # Buttons 1 and 2 stored by hand; the list goes to the empty ones.
+        settings = {f"Preset{n}": "101.100" for n in range(1, 17)}
+        settings.update({"Preset1": " 88.500", "Preset2": " 90.000", "PresetName2": "Mine"})
+        w = Wavedeck(self.desktop, settings=settings)
+        w.wait_window()
+        w.menu(*["Down"] * IMPORT_ITEM, "Return")
+        chooser = wait_for(lambda: dialog_windows(self.desktop, w), what="the file chooser")[0]
+        self.desktop.xdotool("windowactivate", "--sync", chooser)
+        self.desktop.xdotool("type", "--delay", "20", os.path.abspath(
+            os.path.join(FIXTURES, "bookmarks.csv")))
+        self.desktop.xdotool("key", "Return")
+        offer = wait_for(lambda: [d for d in dialog_windows(self.desktop, w) if d != chooser],
+                         what="the confirmation box")[0]
+        self.shot("presets-import.png")
+        self.desktop.xdotool("windowactivate", "--sync", offer)
+        self.desktop.xdotool("key", "--window", offer, "alt+e")
+        # NRK P1 is on button 1 already; the other two take buttons 3 and 4.
+        wait_for(lambda: w.settings().get("Preset3") == " 93.000", what="the import stored")
+        s = w.settings()
+        self.assertEqual([s.get(f"Preset{n}") for n in range(1, 6)],
+                         [" 88.500", " 90.000", " 93.000", " 99.950", "101.100"])
+        self.assertEqual([s.get(f"PresetName{n}") for n in range(1, 6)],
+                         ["", "Mine", "P4 Lyden av Norge", "Off raster", ""])
 
 
 if __name__ == "__main__":

@@ -349,6 +349,9 @@ private slots:
         // 99.950 is rounded to the card's 25 kHz and kept.
         QCOMPARE(presets(f), QStringList({" 88.500", " 93.000", " 99.950"}) + factoryFrom(4));
         QCOMPARE(f.stored("PresetName2").AsString(), QStringLiteral("P4 Lyden av Norge"));
+        // gqrx's other bookmarks are said, not imported.
+        QVERIFY(c.leftOut.startsWith(QLatin1String("Calling channel (line 8, Narrow FM): not "
+                                                   "wide FM\nMedium wave (line 9, AM)")));
         QCOMPARE(w.StereoButton(1)->Hint(), QStringLiteral(" 88.500 — NRK P1"));
         QCOMPARE(w.Radio.Presets[1], QStringLiteral(" 88.500"));
         // A named button still recalls its frequency.

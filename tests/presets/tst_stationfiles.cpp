@@ -61,6 +61,9 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.format, format);
         QCOMPARE(Listed(r.entries), stations);
+        if (format == TStationFormat::GqrxBookmarks)
+            QCOMPARE(r.skipped, (QStringList{"Calling channel (line 8, Narrow FM): not wide FM",
+                                             "Medium wave (line 9, AM): not wide FM"}));
     }
 
     // A broken file says where, and gives nothing to import.

@@ -84,7 +84,9 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
 
     QStringList notes = leftOut;
     for (const QString& s : replaceAll.unplaced)
-        if (!notes.contains(s)) notes << s;
+        notes << QStringLiteral("Replace all: ") + s;
+    for (const QString& s : onlyEmpty.unplaced)
+        notes << QStringLiteral("Only empty buttons: ") + s;
     if (!notes.isEmpty()) {
         auto* lblLeftOut = new QLabel(QStringLiteral("Left out:"), this);
         layout->addWidget(lblLeftOut);

@@ -63,7 +63,8 @@ bool TfrmMain::ImportPresets(const QString& path)
         CheckStations(read.entries, LimitsFor(caps.lowMHz, caps.highMHz, caps.stepMHz));
     const qsizetype stations = std::count_if(read.entries.begin(), read.entries.end(),
                                              [](const auto& s) { return bool(s); });
-    return OfferPresets(checked.entries, checked.dropped, QStringLiteral("Import presets"),
+    return OfferPresets(checked.entries, read.skipped + checked.dropped,
+                        QStringLiteral("Import presets"),
                         QStringLiteral("%1 station(s) in %2 (%3).")
                             .arg(stations)
                             .arg(QFileInfo(path).fileName(), StationFormatName(read.format)));
