@@ -221,6 +221,12 @@ void TfrmMain::CreateMenu()
     using K = TMenuItem::Kind;
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    // The stations first, above the settings; counted from the bottom the menu is as it was.
+    mnuFillPresets =
+        new TMenuItem(PopupMenu, QStringLiteral("Fill presets from a band scan..."), K::Command);
+    mnuImportPresets = new TMenuItem(PopupMenu, QStringLiteral("Import presets..."), K::Command);
+    mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
+    PopupMenu->addSeparator();
     mnuColors = new TMenuItem(PopupMenu, QStringLiteral("&Colors..."), K::Command);
     QMenu* card = PopupMenu->addMenu(QStringLiteral("Card Address"));
     card->setObjectName(QStringLiteral("CardAddress1"));
@@ -240,11 +246,6 @@ void TfrmMain::CreateMenu()
     alarm->setObjectName(QStringLiteral("mnuAlarm"));
     mnuAlarmActive = new TMenuItem(alarm, QStringLiteral("&Activate"), K::Check);
     mnuAlarmSetup = new TMenuItem(alarm, QStringLiteral("&Setup..."), K::Command);
-    PopupMenu->addSeparator();
-    mnuFillPresets =
-        new TMenuItem(PopupMenu, QStringLiteral("Fill presets from a band scan..."), K::Command);
-    mnuImportPresets = new TMenuItem(PopupMenu, QStringLiteral("Import presets..."), K::Command);
-    mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
     PopupMenu->addSeparator();
     mnuAbout = new TMenuItem(PopupMenu, QStringLiteral("A&bout..."), K::Command);
     mnuWebSite = new TMenuItem(PopupMenu, QStringLiteral("ZYN Zidovoziv (website)..."), K::Command);

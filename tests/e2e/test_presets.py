@@ -12,10 +12,9 @@ from harness import Desktop, Wavedeck, dialog_windows, wait_for  # noqa: E402
 from test_radio import CLIENT, tunings  # noqa: E402
 
 STATIONS = [88.3, 95.8, 101.1, 104.2, 107.3]
-# The menu's items above "Fill presets from a band scan...": Colors, Card Address, Dock,
-# Auto Hide, Always On Top, Alarm.
-FILL_ITEM = 7
-IMPORT_ITEM = 8
+# The first items of the pop-up menu.
+FILL_ITEM = 1
+IMPORT_ITEM = 2
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "presets", "fixtures")
 
 

@@ -373,8 +373,8 @@ def run_band_fill(desktop):
         w = start(desktop, settings={"LastFreq": "101.100"})
         out["start"] = settle_at(101.1)
         began = time.monotonic()
-        # "Fill presets from a band scan...": the seventh item of the pop-up menu.
-        w.menu(*["Down"] * 7, "Return")
+        # "Fill presets from a band scan...": the first item of the pop-up menu.
+        w.menu("Down", "Return")
         dialog = wait_for(lambda: dialog_windows(desktop, w), timeout=240, interval=0.2,
                           what="the confirmation box")[0]
         out["sweep_seconds"] = round(time.monotonic() - began, 2)
