@@ -393,6 +393,7 @@ private slots:
         QTest::newRow("unknown") << fixture(QStringLiteral("unknown.txt")) << ": line 1:";
         QTest::newRow("missing") << fixture(QStringLiteral("no-such-file.csv"))
                                  << "no-such-file.csv: ";
+        QTest::newRow("endless") << QStringLiteral("/dev/zero") << "too large";
     }
     void brokenImportsRaiseAndImportNothing()
     {

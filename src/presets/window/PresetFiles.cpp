@@ -48,12 +48,14 @@ bool TfrmMain::ImportPresets(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(
             QStringLiteral("Cannot import presets from %1: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxListBytes)
-        throw Exception(QStringLiteral("Cannot import presets from %1: at %2 bytes it is too "
-                                       "large to be a station list")
+    // A device or a pipe tells no size: what is read counts.
+    const QByteArray bytes = file.read(kMaxListBytes + 1);
+    if (bytes.size() > kMaxListBytes)
+        throw Exception(QStringLiteral("Cannot import presets from %1: it is larger than %2 bytes, "
+                                       "too large to be a station list")
                             .arg(path)
-                            .arg(file.size()));
-    const TStationFileRead read = ReadStationFile(file.read(kMaxListBytes + 1));
+                            .arg(kMaxListBytes));
+    const TStationFileRead read = ReadStationFile(bytes);
     if (!read.ok())
         throw Exception(QStringLiteral("Cannot import presets from %1 (%2): %3. Nothing was "
                                        "imported")
