@@ -178,7 +178,7 @@ public:
     TAlarmClock* AlarmClock = nullptr;
     std::unique_ptr<TTunerDevice> Tuner;
     std::unique_ptr<TRegistryEnhanced> Registry;
-    TBandFill* BandFill = nullptr; // the sweep of a preset fill, made at the first
+    TBandFill* BandFill = nullptr; // a preset fill's sweep, made by the first fill
     QMenu* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;
     TMenuItem* mnuCardAddress30C = nullptr;
