@@ -26,7 +26,7 @@ from harness import Desktop, Wavedeck, wait_for  # noqa: E402
 
 SKIPPED = 77
 STARTUP_TUNING_MS = 400
-GROUPS = ("tuning", "v4l2", "tick", "floating", "docked", "slide")
+GROUPS = ("tuning", "fill", "v4l2", "tick", "floating", "docked", "slide")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
@@ -143,6 +143,17 @@ def measure_tuning(tools, quick):
                          text=True, timeout=120)
     if out.returncode != 0:
         raise NotMeasured(f"tuning benchmark failed: {out.stdout}{out.stderr}")
+    return json.loads(out.stdout)
+
+
+def measure_fill(tools, quick):
+    """One sweep of the preset fill on the simulated card, its sleeps added up on a fake clock:
+    the wall time is the program's own cost on top of them."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    out = subprocess.run([tools.fill] + (["--quick"] if quick else []), capture_output=True,
+                         text=True, env=env, timeout=120)
+    if out.returncode != 0:
+        raise NotMeasured(f"fill benchmark failed: {out.stdout}{out.stderr}")
     return json.loads(out.stdout)
 
 
@@ -385,6 +396,19 @@ def rows_for(results, groups):
         else:
             rows.append(missing("tuning time", [results], "tuning"))
 
+    if "fill" in groups:
+        fill = results.get("fill")
+        if isinstance(fill, list) and fill:
+            # The sleeps are the floor; the sweep's own work on top of them, per sweep.
+            ratio = median([(f["sleeps_ms"] + f["elapsed_ms"]) / f["sleeps_ms"] for f in fill])
+            per = fill[0]["sweeps"]
+            rows.append(Row(f"preset fill sweep ({fill[0]['tunings'] // per} tunings a sweep)",
+                            f"{median([f['sleeps_ms'] + f['elapsed_ms'] for f in fill]) / per:.0f}"
+                            " ms a sweep", f"{fill[0]['sleeps_ms'] / per:.0f} ms of sleeps",
+                            f"{ratio:.4f}x", "<= 1.05x", ratio <= 1.05))
+        else:
+            rows.append(missing("preset fill sweep", [results], "fill"))
+
     if "v4l2" in groups:
         v4 = results.get("v4l2")
         name = "V4L2 tuning, the tuner's own cost"
@@ -522,6 +546,7 @@ def main():
         reference = os.path.join(bench, "wd_bench_reference")
         xprobe = os.path.join(bench, "wd_bench_xprobe")
         tuning = os.path.join(bench, "wd_bench_tuning")
+        fill = os.path.join(bench, "wd_bench_fill")
         tick = os.path.join(bench, "wd_bench_tick")
         v4l2 = os.path.join(bench, "wd_bench_v4l2")
         shell_env = {"WAVEDECK_SHELL": args.shell} if args.shell else {}
@@ -533,6 +558,11 @@ def main():
             results["tuning"] = [measure_tuning(Tools, args.quick) for _ in range(runs)]
         except NotMeasured as e:
             results["tuning"] = {"error": str(e)}
+    if "fill" in groups:
+        try:
+            results["fill"] = [measure_fill(Tools, args.quick) for _ in range(runs)]
+        except NotMeasured as e:
+            results["fill"] = {"error": str(e)}
     if "v4l2" in groups:
         try:
             first = measure_v4l2(Tools, args.quick)

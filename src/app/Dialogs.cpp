@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace
@@ -34,6 +35,15 @@ public:
         return c;
     }
     int Exec(QDialog& dialog) override { return dialog.exec(); }
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    }
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
 };
 
 } // namespace

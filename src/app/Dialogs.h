@@ -29,6 +29,24 @@ public:
     virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) = 0;
     // Runs dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int Exec(QDialog& dialog) = 0;
+    // A file to read, or to write (offered as suggested), asked of the user; filter as
+    // QFileDialog takes it. Empty when the user cancels or no file can be asked for.
+    virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(filter);
+        return QString();
+    }
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(suggested);
+        Q_UNUSED(filter);
+        return QString();
+    }
 };
 
 // The real boxes: QMessageBox, QColorDialog, QDialog::exec.

@@ -54,3 +54,17 @@ int TStopAwareDialogs::Exec(QDialog& dialog)
     if (m_stopping) return QDialog::Rejected;
     return m_inner.Exec(dialog);
 }
+
+QString TStopAwareDialogs::OpenFileName(QWidget* parent, const QString& caption,
+                                        const QString& filter)
+{
+    if (m_stopping) return QString();
+    return m_inner.OpenFileName(parent, caption, filter);
+}
+
+QString TStopAwareDialogs::SaveFileName(QWidget* parent, const QString& caption,
+                                        const QString& suggested, const QString& filter)
+{
+    if (m_stopping) return QString();
+    return m_inner.SaveFileName(parent, caption, suggested, filter);
+}

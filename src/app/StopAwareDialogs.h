@@ -19,6 +19,9 @@ public:
     void Notice(QWidget* parent, const QString& caption, const QString& text) override;
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
     int Exec(QDialog& dialog) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
 
 private:
     TDialogs& m_inner;

@@ -221,6 +221,12 @@ void TfrmMain::CreateMenu()
     using K = TMenuItem::Kind;
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    // The stations first, above the settings; counted from the bottom the menu is as it was.
+    mnuFillPresets =
+        new TMenuItem(PopupMenu, QStringLiteral("Fill presets from a band scan..."), K::Command);
+    mnuImportPresets = new TMenuItem(PopupMenu, QStringLiteral("Import presets..."), K::Command);
+    mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
+    PopupMenu->addSeparator();
     mnuColors = new TMenuItem(PopupMenu, QStringLiteral("&Colors..."), K::Command);
     QMenu* card = PopupMenu->addMenu(QStringLiteral("Card Address"));
     card->setObjectName(QStringLiteral("CardAddress1"));
@@ -257,6 +263,9 @@ void TfrmMain::CreateMenu()
     mnuAlwaysOnTop->OnClick = [this] { mnuAlwaysOnTopClick(); };
     mnuAlarmActive->OnClick = [this] { mnuAlarmActiveClick(); };
     mnuAlarmSetup->OnClick = [this] { mnuAlarmSetupClick(); };
+    mnuFillPresets->OnClick = [this] { mnuFillPresetsClick(); };
+    mnuImportPresets->OnClick = [this] { mnuImportPresetsClick(); };
+    mnuExportPresets->OnClick = [this] { mnuExportPresetsClick(); };
     mnuAbout->OnClick = [this] { mnuAboutClick(); };
     mnuWebSite->OnClick = [this] { dlgAboutInfoClick(); };
     mTurnOff->OnClick = [this] { btnOffClick(); };

@@ -5,9 +5,11 @@
 #include "appbar/form/AppBar.h"
 #include "controls/Color.h"
 #include "controls/UpDown.h"
+#include "presets/StationEntry.h"
 #include "radio/RadioState.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -15,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class TAlarmClock;
+class TBandFill;
 class TEPAboutDialog;
 class THyperLabel;
 class TLabel;
@@ -95,6 +98,26 @@ public:
     void StereoButton1Click(TStereoButton* Sender);
     void PresetStoreTick();
 
+    // --- Presets from a band scan and from station lists (presets/window/) ---
+    void mnuFillPresetsClick();
+    void mnuImportPresetsClick();
+    void mnuExportPresetsClick();
+    // Starts one sweep of the band whose stations, the strongest sixteen, are then offered for
+    // the buttons; false when a sweep runs already. Stopped by whatever stops a scan.
+    bool FillPresets();
+    // Reads a station list (WAVEDECK's CSV, xawtv's radio, gnomeradio, gqrx bookmarks) and
+    // offers it for the buttons; true when the user took it. Raises when the file cannot be
+    // read or is broken, naming the line; nothing is imported then.
+    bool ImportPresets(const QString& path);
+    // Writes the sixteen buttons as WAVEDECK's CSV; raises when it cannot.
+    void ExportPresets(const QString& path);
+    // Shows what offered would change and stores the user's choice; true when stored.
+    bool OfferPresets(const TStationSlots& offered, const QStringList& leftOut,
+                      const QString& title, const QString& heading);
+    void BandFillStep();
+    void BandFillSeekEnded(TTunerDevice::TSeekEnd end);
+    bool BandFillRunning() const;
+
     // --- Keyboard (radio/Keyboard.cpp) ---
     void FormKeyPress(QChar& Key);
     void DigitTimeoutTick();
@@ -155,6 +178,7 @@ public:
     TAlarmClock* AlarmClock = nullptr;
     std::unique_ptr<TTunerDevice> Tuner;
     std::unique_ptr<TRegistryEnhanced> Registry;
+    TBandFill* BandFill = nullptr; // a preset fill's sweep, made by the first fill
     QMenu* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;
     TMenuItem* mnuCardAddress30C = nullptr;
@@ -166,6 +190,9 @@ public:
     TMenuItem* mnuAlwaysOnTop = nullptr;
     TMenuItem* mnuAlarmActive = nullptr;
     TMenuItem* mnuAlarmSetup = nullptr;
+    TMenuItem* mnuFillPresets = nullptr;
+    TMenuItem* mnuImportPresets = nullptr;
+    TMenuItem* mnuExportPresets = nullptr;
     TMenuItem* mnuAbout = nullptr;
     TMenuItem* mnuWebSite = nullptr;
     TMenuItem* mTurnOff = nullptr;

@@ -127,6 +127,11 @@ bool TSoundedTuner::Sensed() const
     return m_tuner->Sensed();
 }
 
+int TSoundedTuner::SignalStrength() const
+{
+    return m_tuner->SignalStrength();
+}
+
 bool TSoundedTuner::StartSeek(bool up)
 {
     return m_tuner->StartSeek(up);

@@ -38,6 +38,7 @@ public:
     void setPort(quint16 port) override;
     double shownFrequency() const override;
     bool Sensed() const override;
+    int SignalStrength() const override;
     bool StartSeek(bool up) override;
     bool Seeking() const override;
     void CancelSeek() override;

@@ -48,6 +48,9 @@ public:
     virtual double shownFrequency() const { return frequency(); }
     // Whether the last tuning found a station. The card senses one by its stereo pilot.
     virtual bool Sensed() const { return Stereo(); }
+    // How strong the signal of the last tuning was, 0 to 65535; -1 where the device cannot
+    // tell (Capabilities().signalStrength is false).
+    virtual int SignalStrength() const { return -1; }
 
     // How a seek by the device itself ended.
     enum class TSeekEnd { Found, NoStation, DidNotMove, Failed };

@@ -296,17 +296,20 @@ void TV4l2Tuner::distrustReadBack(quint32 units)
 void TV4l2Tuner::sense()
 {
     FSensed = FStereo = false;
+    FSignal = 0;
     if (!m_device) return;
     // A tuner needs a moment to lock; drivers that only know on or off flicker while it does,
     // so the majority of a few reads decides.
     m_clock.sleep(kSettleMs);
     int stations = 0, stereo = 0, cannotTell = 0;
+    qint64 signal = 0;
     for (int i = 0; i < kSenseReads; ++i) {
         if (i) m_clock.sleep(kSenseGapMs);
         v4l2_tuner t{};
         t.index = 0;
         if (!ok(m_device->ioctl(VIDIOC_G_TUNER, &t), "reading the signal")) return;
         stations += t.signal >= kStationSignal;
+        signal += t.signal;
         const bool mono = t.rxsubchans & V4L2_TUNER_SUB_MONO;
         const bool st = t.rxsubchans & V4L2_TUNER_SUB_STEREO;
         // Both at once: the hardware cannot tell.
@@ -314,6 +317,7 @@ void TV4l2Tuner::sense()
         stereo += st && !mono;
     }
     FSensed = 2 * stations > kSenseReads;
+    FSignal = int(signal / kSenseReads);
     // Where the driver cannot tell, the lamp follows the station sense, as the card's status
     // byte lights it for any station. A pilot on a signal too weak to be a station is no stereo
     // station either.

@@ -45,6 +45,7 @@ public:
     double shownFrequency() const override { return FShown; }
     bool Stereo() const override { return FStereo; }
     bool Sensed() const override { return FSensed; }
+    int SignalStrength() const override { return FSignal; }
     bool On() const override { return m_device && !FMuted; }
     void SetOn(bool on) override { SetMuted(!on); }
     void VolumeUp() override;
@@ -123,6 +124,7 @@ private:
     double FShown = 0.0;
     bool FStereo = false;
     bool FSensed = false;
+    int FSignal = 0; // the mean of the last sense's reads
     bool FMuted = true;
     quint16 Fport = 780;
     bool m_seeking = false;

@@ -401,7 +401,11 @@ private slots:
             }
         };
         walk(w.PopupMenu, QString());
-        QCOMPARE(captions, (QStringList{"&Colors...",
+        QCOMPARE(captions, (QStringList{"Fill presets from a band scan...",
+                                        "Import presets...",
+                                        "Export presets...",
+                                        "-",
+                                        "&Colors...",
                                         "Card Address",
                                         "  30C",
                                         "  20C",

@@ -65,6 +65,16 @@ class V4l2RadioEndToEnd(unittest.TestCase):
                 self.assertTuned(seen, f"entering {mhz}")
                 self.assertLamp(seen["lamp"], lit, f"the stereo lamp at {mhz}")
 
+    def test_a_band_fill_finds_the_stations_on_the_whole_megahertz(self):
+        fill = self.step("band_fill")
+        self.assertEqual(fill["title"], "Fill presets from a band scan", fill)
+        self.assertEqual(fill["stored_before_answer"], [], fill)
+        self.assertTuned(fill["back"], "the frequency after the sweep")
+        # vivid's 21 stations in the band are all as strong: the first sixteen in band order.
+        self.assertEqual(fill["presets"], [f"{mhz:7.3f}" for mhz in range(88, 104)], fill)
+        self.assertEqual(fill["names"], [""] * 16, fill)
+        self.assertTuned(fill["recalled"], "button 16")
+
     def test_a_scan_up_steps_to_the_next_whole_megahertz_and_stays(self):
         scan = self.step("scan")
         self.assertTuned(scan["from"], "entering 95.2")

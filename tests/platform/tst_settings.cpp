@@ -5,6 +5,7 @@
 #include "platform/settings/JsonFileBacking.h"
 #include "platform/settings/RegistryEnhanced.h"
 
+#include "HeldLock.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -37,6 +38,11 @@ int modeOf(const QString& path)
     struct stat st {
     };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QString FrequencyLike(int n)
+{
+    return QStringLiteral("%1.100").arg(88 + n).rightJustified(7);
 }
 
 QJsonObject fileObject(const QString& path)
@@ -234,6 +240,54 @@ private slots:
         reg.WriteValue("Y", TValue(1));
         QVERIFY(QFile::exists(filePath() + ".corrupt.1"));
         QVERIFY(!QFile::exists(filePath() + ".tmp"));
+    }
+
+    // Several values in one replacement of the file: all of them, beside what was there.
+    void severalValuesInOneWrite()
+    {
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValue("Addr", TValue("780"));
+        QMap<QString, TValue> set;
+        for (int n = 1; n <= 16; ++n) {
+            set.insert(QStringLiteral("Preset%1").arg(n), TValue(FrequencyLike(n)));
+            set.insert(QStringLiteral("PresetName%1").arg(n), TValue(QStringLiteral("S%1").arg(n)));
+        }
+        reg.WriteValues(set);
+        const QJsonObject o = fileObject(filePath());
+        QCOMPARE(o.size(), 33);
+        QCOMPARE(o.value("Addr").toString(), QStringLiteral("780"));
+        QCOMPARE(o.value("Preset16").toString(), FrequencyLike(16));
+        QCOMPARE(o.value("PresetName7").toString(), QStringLiteral("S7"));
+        QVERIFY(!QFile::exists(filePath() + ".tmp"));
+    }
+
+    // A set that cannot be written is lost whole, never in part, and said once.
+    void aLostSetLeavesTheOldOne()
+    {
+        platform::JsonFileBacking backing(m_dir.path(), m_clock);
+        TRegistryEnhanced reg(backing, kKey);
+        reg.WriteValues({{"Preset1", TValue(" 90.000")}, {"Preset2", TValue(" 91.000")}});
+        QStringList told;
+        reg.setWriteFailureObserver([&](const QString& why) { told << why; });
+        const HeldLock other(filePath() + ".lock");
+        QVERIFY(other.held());
+        reg.WriteValues({{"Preset1", TValue(" 95.000")},
+                         {"Preset2", TValue(" 96.000")},
+                         {"PresetName1", TValue("Jazz")}});
+        const QJsonObject o = fileObject(filePath());
+        QCOMPARE(o.value("Preset1").toString(), QStringLiteral(" 90.000"));
+        QCOMPARE(o.value("Preset2").toString(), QStringLiteral(" 91.000"));
+        QVERIFY(!o.contains("PresetName1"));
+        QCOMPARE(told.size(), 1);
+    }
+
+    void memoryBackingCountsASetAsOneWrite()
+    {
+        platform::MemoryBacking backing;
+        backing.writeValues(kKey, {{"A", TValue(1)}, {"B", TValue(2)}});
+        QCOMPARE(backing.writeCount(), 1);
+        QCOMPARE(backing.writeLog(), (QStringList{"A=1", "B=2"}));
     }
 
     void unwritableStoreLosesTheWriteQuietly()

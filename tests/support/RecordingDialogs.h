@@ -41,6 +41,19 @@ public:
         ++execCount;
         return onExec ? onExec(dialog) : int(QDialog::Rejected);
     }
+    // The file the next file chooser returns (empty: cancelled), and the captions asked with.
+    QString nextFileName;
+    QStringList fileChoosers;
+    QString OpenFileName(QWidget*, const QString& caption, const QString&) override
+    {
+        fileChoosers << caption;
+        return nextFileName;
+    }
+    QString SaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        fileChoosers << caption;
+        return nextFileName;
+    }
     QStringList texts() const
     {
         QStringList out;

@@ -20,18 +20,19 @@ namespace
 
 const QString kNode = QStringLiteral("/dev/radio0");
 
-V4l2RadioProfile profile(bool volume)
+V4l2RadioProfile profile(bool volume, std::vector<V4l2RadioProfile::Station> stations = {})
 {
     V4l2RadioProfile p;
     if (volume) p.volume = V4l2RadioProfile::Control{0, 15, 1, 8};
+    p.stations = std::move(stations);
     return p;
 }
 
 // A stick on scripted nodes, decorated with a scripted loop.
 struct Rig {
-    explicit Rig(bool volume)
+    explicit Rig(bool volume, std::vector<V4l2RadioProfile::Station> stations = {})
     {
-        radio = nodes.add(kNode, profile(volume));
+        radio = nodes.add(kNode, profile(volume, std::move(stations)));
         auto opened =
             TV4l2Tuner::open(nodes, clock, QString(), [](std::function<void()> job) { job(); });
         tuner = opened.tuner.get();
@@ -161,6 +162,18 @@ private slots:
         QVERIFY2(std::abs(rig.loop->gain() - expected) < 1e-4,
                  qPrintable(QString::number(rig.loop->gain())));
         if (radioHasVolume) QCOMPARE(rig.radio->volume(), radioVolume);
+    }
+
+    // The radio's meter reaches the band fill through the sound.
+    void signalStrengthIsTheRadios()
+    {
+        // 101.1 MHz in 62.5 Hz units.
+        Rig rig(true, {{1617600, 0x7000, true}});
+        QVERIFY(rig.sounded);
+        rig.sounded->TuneAndSense(101.1);
+        QCOMPARE(rig.sounded->SignalStrength(), 0x7000);
+        rig.sounded->TuneAndSense(99.0);
+        QCOMPARE(rig.sounded->SignalStrength(), 0);
     }
 
     void descriptionNamesTheSound()

@@ -414,6 +414,27 @@ private slots:
     }
 
     void clampsToTheFmRange_data() { addRows(); }
+    // What a band fill ranks by: the mean of the reads a tuning's sense made.
+    void signalStrengthOfTheLastTuning()
+    {
+        Rig vivid(vividLike());
+        QVERIFY(vivid.tuner);
+        QVERIFY(vivid.tuner->Capabilities().signalStrength);
+        const std::vector<std::pair<double, int>> cases = {
+            {96.0, 65535}, {96.03, 65535 - 30000 * 65535 / 50000}, {96.05, 0}, {96.2, 0}};
+        for (const auto& [mhz, signal] : cases) {
+            vivid.tuner->TuneAndSense(mhz);
+            QVERIFY2(std::abs(vivid.tuner->SignalStrength() - signal) <= 2,
+                     qPrintable(
+                         QStringLiteral("%1 MHz: %2").arg(mhz).arg(vivid.tuner->SignalStrength())));
+        }
+        Rig stick(withoutSeek());
+        stick.tuner->TuneAndSense(104.3);
+        QCOMPARE(stick.tuner->SignalStrength(), 0x6000);
+        stick.tuner->TuneAndSense(99.0);
+        QCOMPARE(stick.tuner->SignalStrength(), 0);
+    }
+
     void clampsToTheFmRange()
     {
         QFETCH(int, row);

@@ -268,6 +268,12 @@ bool JsonFileBacking::lock(int fd)
 
 bool JsonFileBacking::write(const QString& keyPath, const QString& name, const TValue& value)
 {
+    return writeValues(keyPath, Values{{name, value}});
+}
+
+bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
+{
+    if (values.isEmpty()) return true;
     const QString file = fileForKey(keyPath);
     if (file.isEmpty()) return false;
     const QString linkDir = QFileInfo(file).absolutePath();
@@ -341,16 +347,18 @@ bool JsonFileBacking::write(const QString& keyPath, const QString& name, const T
         return false;
     }
 
-    switch (value.kind()) {
-    case TValue::Kind::Integer:
-        obj.insert(name, value.AsInteger());
-        break;
-    case TValue::Kind::Text:
-        obj.insert(name, value.AsString());
-        break;
-    case TValue::Kind::Empty:
-        obj.insert(name, QString());
-        break;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        switch (it.value().kind()) {
+        case TValue::Kind::Integer:
+            obj.insert(it.key(), it.value().AsInteger());
+            break;
+        case TValue::Kind::Text:
+            obj.insert(it.key(), it.value().AsString());
+            break;
+        case TValue::Kind::Empty:
+            obj.insert(it.key(), QString());
+            break;
+        }
     }
     const QByteArray text = QJsonDocument(obj).toJson(QJsonDocument::Indented);
 
@@ -368,7 +376,8 @@ bool JsonFileBacking::write(const QString& keyPath, const QString& name, const T
         const int error = errno;
         ::unlink(native(tmp).constData());
         reportLostWrite(QStringLiteral("%1: %2").arg(path, errorText(error)));
-        throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
+        throw ERegistryException(
+            QStringLiteral("Failed to set data for '%1'").arg(values.firstKey()));
     };
     if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0) return fail();
     if (::close(out.release()) != 0) return fail();

@@ -33,6 +33,8 @@ public:
 
     std::optional<Values> read(const QString& keyPath) override;
     bool write(const QString& keyPath, const QString& name, const TValue& value) override;
+    // One replacement of the file for all of values.
+    bool writeValues(const QString& keyPath, const Values& values) override;
     // The settings file of keyPath (the link, where it is one: the name the user knows).
     QString location(const QString& keyPath) const override { return fileForKey(keyPath); }
 

@@ -62,6 +62,11 @@ void TRegistryEnhanced::WriteValue(const QString& name, const TValue& value)
     m_backing.write(m_keyPath, name, value);
 }
 
+void TRegistryEnhanced::WriteValues(const QMap<QString, TValue>& values)
+{
+    m_backing.writeValues(m_keyPath, values);
+}
+
 QString TRegistryEnhanced::BadValueMessage(const QString& message) const
 {
     if (m_lastStored.isEmpty()) return message;

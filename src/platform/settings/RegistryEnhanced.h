@@ -2,6 +2,7 @@
 
 #include "platform/settings/TValue.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,8 @@ public:
     // Stores an integer or a text; a key that cannot be opened or created loses the write.
     // A failure while storing raises ERegistryException.
     void WriteValue(const QString& name, const TValue& value);
+    // Stores several values as one write of the store, all or none (where the store can).
+    void WriteValues(const QMap<QString, TValue>& values);
 
     // The message of a conversion that failed on what was read last, naming that setting and
     // its file (with one line on standard error) when it came from the store; unchanged when

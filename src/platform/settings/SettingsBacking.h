@@ -30,6 +30,17 @@ public:
     // storing into an opened key raises ERegistryException.
     virtual bool write(const QString& keyPath, const QString& name, const TValue& value) = 0;
 
+    // Stores several values as one write where the store can, so that a crash leaves either
+    // all of them as they were or all as given; this default stores them one by one. False
+    // when any was lost; failures raise as write's do.
+    virtual bool writeValues(const QString& keyPath, const Values& values)
+    {
+        bool all = true;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            all = write(keyPath, it.key(), it.value()) && all;
+        return all;
+    }
+
     // Where keyPath is kept, as the user would look for it: the key path itself unless the store
     // has a better name for it, such as a file.
     virtual QString location(const QString& keyPath) const { return keyPath; }

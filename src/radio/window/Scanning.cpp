@@ -75,6 +75,10 @@ void TfrmMain::ScanStep()
 
 void TfrmMain::SeekEnded(TTunerDevice::TSeekEnd end)
 {
+    if (BandFillRunning()) {
+        BandFillSeekEnded(end);
+        return;
+    }
     // Stopped meanwhile by a tuning, a preset or a key: that has the last word.
     if (ScanLight->Tag() == 0) return;
     if (end == TTunerDevice::TSeekEnd::Found) {

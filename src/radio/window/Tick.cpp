@@ -9,5 +9,6 @@ void TfrmMain::TimerTimer()
     UpdateClock();
     PresetStoreTick();
     DigitTimeoutTick();
-    if (ScanLight->Tag() != 0) ScanStep();
+    // A preset fill's sweep paces itself.
+    if (ScanLight->Tag() != 0 && !BandFillRunning()) ScanStep();
 }

@@ -185,6 +185,7 @@ def main():
     try:
         run_panel(desktop)
         run_alarm(desktop)
+        run_band_fill(desktop)
     finally:
         desktop.close()
         save()
@@ -361,6 +362,40 @@ def run_alarm(desktop):
         out["stderr"] = w.stderr_text()
         return out
     step("alarm")(alarm)
+
+
+def run_band_fill(desktop):
+    def band_fill():
+        out = {}
+        if not os.path.exists(RADIO):
+            out["brought_back_by"] = bring_back()
+            wait_for(lambda: os.path.exists(RADIO), timeout=10, what=RADIO)
+        w = start(desktop, settings={"LastFreq": "101.100"})
+        out["start"] = settle_at(101.1)
+        began = time.monotonic()
+        # "Fill presets from a band scan...": the first item of the pop-up menu.
+        w.menu("Down", "Return")
+        dialog = wait_for(lambda: dialog_windows(desktop, w), timeout=240, interval=0.2,
+                          what="the confirmation box")[0]
+        out["sweep_seconds"] = round(time.monotonic() - began, 2)
+        out["title"] = desktop.run(["xprop", "-id", str(dialog), "WM_NAME"]).partition("=")[2]\
+            .strip(' \n"')
+        out["stored_before_answer"] = [k for k in w.settings() if k.startswith("Preset")]
+        # Back where it played before the sweep while the box asks.
+        out["back"] = settle_at(101.1)
+        desktop.xdotool("windowactivate", "--sync", dialog)
+        desktop.xdotool("key", "--window", dialog, "alt+r")
+        wait_for(lambda: w.settings().get("Preset16"), timeout=20, what="the presets stored")
+        s = w.settings()
+        out["presets"] = [s.get(f"Preset{n}") for n in range(1, 17)]
+        out["names"] = [s.get(f"PresetName{n}") for n in range(1, 17)]
+        # Button 16 recalls the last of them.
+        x, y = at((7 * 22 + 11, 21 + 8))
+        w.click(x, y)
+        out["recalled"] = settle_at(103.0)
+        out["exit"] = w.key_that_ends("x", timeout=20)
+        return out
+    step("band_fill")(band_fill)
 
 
 if __name__ == "__main__":

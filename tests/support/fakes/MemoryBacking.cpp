@@ -24,4 +24,19 @@ bool MemoryBacking::write(const QString& keyPath, const QString& name, const TVa
     return true;
 }
 
+bool MemoryBacking::writeValues(const QString& keyPath, const Values& values)
+{
+    if (!m_openable) return false;
+    if (values.isEmpty()) return true;
+    if (m_storeFails)
+        throw ERegistryException(
+            QStringLiteral("Failed to set data for '%1'").arg(values.firstKey()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        m_keys[keyPath][it.key()] = it.value();
+        m_log << it.key() + QLatin1Char('=') + it.value().AsString();
+    }
+    ++m_writes;
+    return true;
+}
+
 } // namespace platform

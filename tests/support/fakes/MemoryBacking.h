@@ -14,6 +14,8 @@ class MemoryBacking final : public SettingsBacking
 public:
     std::optional<Values> read(const QString& keyPath) override;
     bool write(const QString& keyPath, const QString& name, const TValue& value) override;
+    // All of values in one write (one count, one line of the log per value).
+    bool writeValues(const QString& keyPath, const Values& values) override;
 
     void setOpenable(bool openable) { m_openable = openable; }
     void setStoreFails(bool fails) { m_storeFails = fails; }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // A radio device of the tests' own making for the window's handlers: stations at given
 // frequencies, a read-out the device may round, a seek that ends when the test says so, and a
@@ -20,6 +21,7 @@ public:
     double shownFrequency() const override;
     bool Stereo() const override { return m_sensed && stereoWhereSensed; }
     bool Sensed() const override { return m_sensed; }
+    int SignalStrength() const override { return signalAt ? signalAt(m_frequency) : -1; }
     bool On() const override { return m_on; }
     void SetOn(bool on) override { m_on = on; }
     void VolumeUp() override { asked << QStringLiteral("volume up"); }
@@ -38,9 +40,10 @@ public:
     void comeBack();
 
     TCapabilities caps;
-    double roundTo = 0.0;          // the grid the read-out shows, 0 for exact
-    bool stereoWhereSensed = true; // a station is also a stereo one
-    QStringList asked;             // "tune 95.000", "seek up", "cancel seek", ...
+    double roundTo = 0.0;                // the grid the read-out shows, 0 for exact
+    bool stereoWhereSensed = true;       // a station is also a stereo one
+    QStringList asked;                   // "tune 95.000", "seek up", "cancel seek", ...
+    std::function<int(double)> signalAt; // the meter at a frequency; none: cannot tell
 
 private:
     QList<double> m_stations;

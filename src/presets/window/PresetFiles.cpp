@@ -1,0 +1,84 @@
+// Presets from a station list file and to WAVEDECK's own: the import offers what it read with
+// the same confirmation as a band fill; the export writes the sixteen buttons as they are.
+#include "app/frm_Main.h"
+
+#include "app/Dialogs.h"
+#include "platform/core/Exception.h"
+#include "presets/StationFile.h"
+#include "presets/window/PresetSet_p.h"
+#include "tuner/TunerDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace
+{
+
+// Far more than any station list; a larger file is something else.
+constexpr qint64 kMaxListBytes = 1 << 20;
+
+const QString kFilter = QStringLiteral(
+    "Station lists (*.csv *.xml .radio kradiorc);;WAVEDECK presets (*.csv);;"
+    "gqrx bookmarks (bookmarks.csv);;gnomeradio (*.xml);;xawtv's radio (.radio kradiorc);;"
+    "All files (*)");
+
+} // namespace
+
+void TfrmMain::mnuImportPresetsClick()
+{
+    const QString path =
+        FServices.dialogs.OpenFileName(this, QStringLiteral("Import presets"), kFilter);
+    if (!path.isEmpty()) ImportPresets(path);
+}
+
+void TfrmMain::mnuExportPresetsClick()
+{
+    const QString path = FServices.dialogs.SaveFileName(
+        this, QStringLiteral("Export presets"),
+        QDir::home().filePath(QStringLiteral("wavedeck-presets.csv")),
+        QStringLiteral("WAVEDECK presets (*.csv);;All files (*)"));
+    if (!path.isEmpty()) ExportPresets(path);
+}
+
+bool TfrmMain::ImportPresets(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(
+            QStringLiteral("Cannot import presets from %1: %2").arg(path, file.errorString()));
+    // A device or a pipe tells no size: what is read counts.
+    const QByteArray bytes = file.read(kMaxListBytes + 1);
+    if (bytes.size() > kMaxListBytes)
+        throw Exception(QStringLiteral("Cannot import presets from %1: it is larger than %2 bytes, "
+                                       "too large to be a station list")
+                            .arg(path)
+                            .arg(kMaxListBytes));
+    const TStationFileRead read = ReadStationFile(bytes);
+    if (!read.ok())
+        throw Exception(QStringLiteral("Cannot import presets from %1 (%2): %3. Nothing was "
+                                       "imported")
+                            .arg(path, StationFormatName(read.format), read.error));
+    const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
+    const TCheckedStations checked =
+        CheckStations(read.entries, LimitsFor(caps.lowMHz, caps.highMHz, caps.stepMHz));
+    const qsizetype stations = std::count_if(read.entries.begin(), read.entries.end(),
+                                             [](const auto& s) { return bool(s); });
+    return OfferPresets(checked.entries, read.skipped + checked.dropped,
+                        QStringLiteral("Import presets"),
+                        QStringLiteral("%1 station(s) in %2 (%3).")
+                            .arg(stations)
+                            .arg(QFileInfo(path).fileName(), StationFormatName(read.format)));
+}
+
+void TfrmMain::ExportPresets(const QString& path)
+{
+    const TPresetButtons buttons = presets_window::CurrentPresetButtons(*this);
+    const QByteArray text = WriteWavedeckCsv(TStationSlots(buttons.begin(), buttons.end()));
+    // Written whole or not at all: a file half written would import as a broken list.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Exception(
+            QStringLiteral("Cannot export presets to %1: %2").arg(path, file.errorString()));
+}
