@@ -7,6 +7,7 @@
 //
 //   wd_bench_sound TONE-OUT LOOP-IN LOOP-OUT RECORD-IN SECONDS ALSALOOP
 #include "platform/audio/PcmDevices.h"
+#include "platform/audio/SoundPump.h"
 #include "platform/audio/ThreadedSoundLoop.h"
 
 #include <QString>
@@ -237,13 +238,15 @@ int main(int argc, char** argv)
     // alsaloop on the same substreams, asked for the same latency as the loop's fill level:
     // as it chooses on snd-aloop (which lets it shift the loopback's own rate instead of
     // resampling), and resampling (libsamplerate), as it must on a USB stick.
+    const std::string latency =
+        std::to_string(platform::SoundPump::kPeriodMs * platform::SoundPump::kTargetPeriods * 1000);
     for (const char* sync : {"5", "4"}) {
         std::fflush(stdout); // not twice, from the child too
         const pid_t child = fork();
         if (child == 0) {
             freopen("/dev/null", "w", stdout);
             execl(alsaloop.c_str(), alsaloop.c_str(), "-C", argv[2], "-P", argv[3], "-r", "48000",
-                  "-c", "2", "-f", "S16_LE", "-t", "80000", "-S", sync,
+                  "-c", "2", "-f", "S16_LE", "-t", latency.c_str(), "-S", sync,
                   static_cast<char*>(nullptr));
             _exit(127);
         }

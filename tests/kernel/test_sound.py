@@ -75,7 +75,8 @@ class RadioSound(unittest.TestCase):
 
     def test_the_sound_goes_the_way_the_description_says(self):
         self.assertTrue(self.run_["description"].endswith(
-            "; sound from hw:Loopback,1,0 to hw:Loopback,0,1"), self.run_["description"])
+            "; sound from hw:Loopback,1,0 to hw:Loopback,0,1 (ALSA directly)"),
+            self.run_["description"])
 
     def test_nothing_plays_before_the_radio_is_unmuted(self):
         w = self.window("start", "unmute", 0.0)
@@ -128,7 +129,7 @@ class RadioSound(unittest.TestCase):
         node = self.boot.text("radio_node.txt").strip()
         named = self.boot.text("named.txt")
         self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}; sound from '
-                      f'hw:Loopback,1,0 to hw:Loopback,0,1\n', named)
+                      f'hw:Loopback,1,0 to hw:Loopback,0,1 (ALSA directly)\n', named)
         unnamed = self.boot.text("unnamed.txt")
         self.assertIn(f"WAVEDECK: no sound is looped for the radio {node}: it is no USB device",
                       unnamed)
