@@ -20,11 +20,12 @@ WITHIN = 0.100     # s: a mute or the end silences the output this soon
 
 
 class RadioSound(unittest.TestCase):
+    GROUP, SCRIPT = "sound", "sound.sh"
+
     @classmethod
     def setUpClass(cls):
-        here = os.path.dirname(os.path.abspath(__file__))
         cls.rig, cls.boot = rig.boot_group(
-            "sound", "sound.sh", modules=["vivid", "snd-aloop"],
+            cls.GROUP, cls.SCRIPT, modules=["vivid", "snd-aloop"],
             extra_files=[(os.environ["WAVEDECK_KERNEL_SOUND"], "/opt/wd/wd-kernel-sound")])
         text = cls.boot.text("loop.txt") or ""
         cls.status = (cls.boot.text("loop.status") or "").strip()
