@@ -7,6 +7,7 @@ is recorded, while its keys mute and unmute it and step the volume, and the prog
     sound_e2e.py /dev/radioN
 """
 
+import glob
 import json
 import math
 import os
@@ -26,6 +27,9 @@ RADIO = sys.argv[1]
 OUT = "/out/sound_e2e.json"
 RATE = 48000
 BLOCK = RATE // 100  # 10 ms of frames
+# ImageMagick's "import" is a link through /etc/alternatives, which the guest lacks.
+IMPORT = ([p for p in sorted(glob.glob("/usr/bin/import-im*")) if os.path.exists(p)]
+          or ["import"])[0]
 AMPLITUDE = 8000.0
 
 results = {"events": {}, "blocks": []}
@@ -131,6 +135,15 @@ def main():
         press("down4", "minus", "minus", "minus", "minus")
         time.sleep(1.0)
         results["volume_after"] = device_volume()
+        # The about box names the sound's way too: a screenshot of it for the eye.
+        try:
+            w.menu("b")
+            time.sleep(1.5)
+            desktop.run([IMPORT, "-window", "root", "/out/about.png"])
+            desktop.xdotool("key", "Escape")
+            time.sleep(0.5)
+        except Exception:  # noqa: BLE001 - a picture only, judged by no test
+            results["about_error"] = traceback.format_exc()
         event("exit")
         w.proc.terminate()
         w.proc.wait(timeout=20)
