@@ -12,6 +12,7 @@
 // pw-loopback from the same source to the default sink; the CPU is the server's processes'.
 #include "platform/audio/PcmDevices.h"
 #include "platform/audio/ServerLoopWorker.h"
+#include "platform/audio/ServerRoute.h"
 #include "platform/audio/SoundLoop.h"
 #include "platform/audio/SoundLoopChoice.h"
 #include "platform/audio/SoundPump.h"
@@ -242,7 +243,13 @@ int main(int argc, char** argv)
         auto loop = platform::chooseSoundLoop(platform::SoundRoute{loopIn, loopOut, {}},
                                               platform::connectSoundServer(3000, &none), alsa,
                                               platform::alsaCardIndex, &note);
-        serverSource = loop->input();
+        // pw-loopback is given the server's own name of the source the program found.
+        if (auto named = platform::connectSoundServer(3000, nullptr)) {
+            QString why;
+            serverSource = platform::findServerRoute(loopIn, loopOut, named->sources(&why),
+                                                     named->sinks(&why), platform::alsaCardIndex)
+                               .source;
+        }
         loop->setRunning(true);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const double t0 = now(), c0 = serverCpu();

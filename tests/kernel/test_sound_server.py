@@ -25,7 +25,7 @@ class ServerSound(test_sound.RadioSound):
 
     def test_the_sound_goes_the_way_the_description_says(self):
         self.assertTrue(self.run_["description"].endswith(
-            f"; sound from {self.SOURCE} to default (through PipeWire)"),
+            "; sound from hw:Loopback,0,0 to default (through PipeWire)"),
             self.run_["description"] + self.loop_text[-1500:])
 
     def test_clocks_apart_neither_fill_nor_drain_the_buffer(self):
@@ -40,9 +40,11 @@ class ServerSound(test_sound.RadioSound):
 
     def test_the_program_names_the_sound_or_says_there_is_none(self):
         node = self.boot.text("radio_node.txt").strip()
+        named = self.boot.text("named.txt")
+        self.assertIn(f"WAVEDECK: the sound goes through PipeWire's loopback, from its source "
+                      f"{self.SOURCE} to its default sink\n", named)
         self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}; sound from '
-                      f'{self.SOURCE} to default (through PipeWire)\n',
-                      self.boot.text("named.txt"))
+                      f'hw:Loopback,0,0 to default (through PipeWire)\n', named)
 
 
 if __name__ == "__main__":

@@ -133,8 +133,9 @@ private slots:
         QTest::newRow("no server") << false << "hw:2,0" << false << "ALSA directly"
                                    << "hw:2,0"
                                    << "default" << false;
-        QTest::newRow("server with the stick")
-            << true << "hw:2,0" << false << "through PipeWire" << kSource << "default" << false;
+        QTest::newRow("server with the stick") << true << "hw:2,0" << false << "through PipeWire"
+                                               << "hw:2,0"
+                                               << "default" << true;
         QTest::newRow("server without it") << true << "hw:3,0" << false << "ALSA directly"
                                            << "hw:3,0"
                                            << "default" << true;
@@ -166,7 +167,12 @@ private slots:
         QCOMPARE(loop->input(), shownInput);
         QCOMPARE(loop->output(), shownOutput);
         QCOMPARE(!note.isEmpty(), noted);
-        if (noted) QVERIFY2(note.contains(QLatin1String("ALSA directly")), qPrintable(note));
+        // The user is told which of the server's nodes play, or that ALSA does.
+        if (noted)
+            QVERIFY2(note.contains(way == QLatin1String("ALSA directly")
+                                       ? QStringLiteral("ALSA directly")
+                                       : kSource),
+                     qPrintable(note));
         QVERIFY(!loop->running());
     }
 };

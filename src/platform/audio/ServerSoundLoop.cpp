@@ -18,8 +18,10 @@ void say(const QString& line)
 
 } // namespace
 
-ServerSoundLoop::ServerSoundLoop(std::unique_ptr<SoundServer> server, QString source, QString sink)
+ServerSoundLoop::ServerSoundLoop(std::unique_ptr<SoundServer> server, QString source, QString sink,
+                                 QString input, QString output)
     : m_server(std::move(server)), m_source(std::move(source)), m_sink(std::move(sink)),
+      m_input(std::move(input)), m_output(std::move(output)),
       m_way(QStringLiteral("through ") + m_server->kind()),
       m_thread([this](std::stop_token stop) { run(stop); })
 {
@@ -31,11 +33,6 @@ ServerSoundLoop::~ServerSoundLoop()
     m_thread.request_stop();
     m_changed.notify_all();
     m_thread.join(); // before the server it uses goes
-}
-
-QString ServerSoundLoop::output() const
-{
-    return m_sink.isEmpty() ? QStringLiteral("default") : m_sink;
 }
 
 void ServerSoundLoop::setRunning(bool running)

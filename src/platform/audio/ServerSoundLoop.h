@@ -21,16 +21,18 @@ class ServerSoundLoop final : public SoundLoop
 public:
     static constexpr int kRetryMs = 2000;
 
-    // source and sink are the server's names of the nodes (sink "": its default sink).
-    ServerSoundLoop(std::unique_ptr<SoundServer> server, QString source, QString sink);
+    // source and sink are the server's names of the nodes (sink "": its default sink); input
+    // and output the ALSA names they were found from, as the user is shown them.
+    ServerSoundLoop(std::unique_ptr<SoundServer> server, QString source, QString sink,
+                    QString input, QString output);
     // The loopback removed before the thread ends.
     ~ServerSoundLoop() override;
 
     void setRunning(bool running) override;
     bool running() const override { return m_wanted; }
     void setGain(float gain) override;
-    QString input() const override { return m_source; }
-    QString output() const override;
+    QString input() const override { return m_input; }
+    QString output() const override { return m_output; }
     QString way() const override { return m_way; }
 
 private:
@@ -39,6 +41,8 @@ private:
     std::unique_ptr<SoundServer> m_server;
     const QString m_source;
     const QString m_sink;
+    const QString m_input;
+    const QString m_output;
     const QString m_way;
     std::atomic<bool> m_wanted{false};
     std::atomic<float> m_gain{1.0f};

@@ -23,8 +23,16 @@ std::unique_ptr<SoundLoop> chooseSoundLoop(const SoundRoute& route,
         const ServerRoute found =
             why.isEmpty() ? findServerRoute(route.input, route.output, sources, sinks, cardIndex)
                           : ServerRoute{false, {}, {}, why};
-        if (found.found)
-            return std::make_unique<ServerSoundLoop>(std::move(server), found.source, found.sink);
+        if (found.found) {
+            if (note)
+                *note = QStringLiteral("the sound goes through %1's loopback, from its source "
+                                       "%2 to %3")
+                            .arg(server->kind(), found.source,
+                                 found.sink.isEmpty() ? QStringLiteral("its default sink")
+                                                      : found.sink);
+            return std::make_unique<ServerSoundLoop>(std::move(server), found.source, found.sink,
+                                                     route.input, route.output);
+        }
         if (note)
             *note = QStringLiteral("%1 (%2); the sound goes to ALSA directly")
                         .arg(found.why, server->kind());
