@@ -6,7 +6,18 @@
 // the run its cost. One JSON line.
 //
 //   wd_bench_sound TONE-OUT LOOP-IN LOOP-OUT RECORD-IN SECONDS ALSALOOP
+//
+// With pw-loopback for ALSALOOP, the run is through the user's sound server instead: the
+// program's choice (the server's loopback, the source found from LOOP-IN's card) against
+// pw-loopback from the same source to the default sink; the CPU is the server's processes'.
 #include "platform/audio/PcmDevices.h"
+#include "platform/audio/ServerLoopWorker.h"
+#include "platform/audio/ServerRoute.h"
+#include "platform/audio/SoundLoop.h"
+#include "platform/audio/SoundLoopChoice.h"
+#include "platform/audio/SoundPump.h"
+#include "platform/audio/SoundRoute.h"
+#include "platform/audio/SoundServer.h"
 #include "platform/audio/ThreadedSoundLoop.h"
 
 #include <QString>
@@ -211,7 +222,45 @@ int main(int argc, char** argv)
 
     std::printf("{");
     // Ours: the loop thread is every task of this process that is not one of the three above.
-    {
+    const bool server = alsaloop.ends_with("pw-loopback");
+    // Through a server the work is the server's: its processes' CPU is counted with the loop's.
+    const auto serverCpu = [&] {
+        double sum = 0;
+        if (!server) return sum;
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream f(e.path() / "comm");
+            std::string comm;
+            if (f >> comm &&
+                (comm == "pipewire" || comm == "pipewire-pulse" || comm == "pw-loopback"))
+                sum += cpuOf((e.path() / "stat").string());
+        }
+        return sum;
+    };
+    QString serverSource;
+    if (server) {
+        // The program's own choice: the server's loopback, found from the ALSA card.
+        QString none, note;
+        auto loop = platform::chooseSoundLoop(platform::SoundRoute{loopIn, loopOut, {}},
+                                              platform::connectSoundServer(3000, &none), alsa,
+                                              platform::alsaCardIndex, &note);
+        // pw-loopback is given the server's own name of the source the program found.
+        if (auto named = platform::connectSoundServer(3000, nullptr)) {
+            QString why;
+            serverSource = platform::findServerRoute(loopIn, loopOut, named->sources(&why),
+                                                     named->sinks(&why), platform::alsaCardIndex)
+                               .source;
+        }
+        loop->setRunning(true);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double t0 = now(), c0 = serverCpu();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const double t1 = now(), c1 = serverCpu();
+        const auto l = latencies(t0, t1);
+        std::printf("\"wavedeck\": {\"cpu_percent\": %.3f, \"latency_ms\": %.1f, \"gaps\": %zu, "
+                    "\"way\": \"%s\", \"source\": \"%s\", \"note\": \"%s\"}",
+                    100.0 * (c1 - c0) / (t1 - t0), 1000.0 * median(l), l.size(),
+                    qPrintable(loop->way()), qPrintable(serverSource), qPrintable(none + note));
+    } else {
         platform::ThreadedSoundLoop loop(alsa, loopIn, loopOut);
         loop.setRunning(true);
         std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -237,29 +286,41 @@ int main(int argc, char** argv)
     // alsaloop on the same substreams, asked for the same latency as the loop's fill level:
     // as it chooses on snd-aloop (which lets it shift the loopback's own rate instead of
     // resampling), and resampling (libsamplerate), as it must on a USB stick.
-    for (const char* sync : {"5", "4"}) {
+    const std::string latency =
+        std::to_string(platform::SoundPump::kPeriodMs * platform::SoundPump::kTargetPeriods * 1000);
+    // Through a server, pw-loopback from the same source to the default sink, asked for the
+    // latency the program asks of the server's loopback.
+    const std::string serverLatency = std::to_string(platform::ServerLoopWorker::kLatencyMs);
+    const std::string source = serverSource.toStdString();
+    for (const char* sync :
+         server ? std::vector<const char*>{"pw"} : std::vector<const char*>{"5", "4"}) {
         std::fflush(stdout); // not twice, from the child too
         const pid_t child = fork();
         if (child == 0) {
             freopen("/dev/null", "w", stdout);
-            execl(alsaloop.c_str(), alsaloop.c_str(), "-C", argv[2], "-P", argv[3], "-r", "48000",
-                  "-c", "2", "-f", "S16_LE", "-t", "80000", "-S", sync,
-                  static_cast<char*>(nullptr));
+            if (server)
+                execl(alsaloop.c_str(), alsaloop.c_str(), "-C", source.c_str(), "-l",
+                      serverLatency.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(alsaloop.c_str(), alsaloop.c_str(), "-C", argv[2], "-P", argv[3], "-r",
+                      "48000", "-c", "2", "-f", "S16_LE", "-t", latency.c_str(), "-S", sync,
+                      static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const std::string stat = "/proc/" + std::to_string(child) + "/stat";
-        const double t0 = now(), c0 = cpuOf(stat);
+        const double t0 = now(), c0 = server ? serverCpu() : cpuOf(stat);
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const double t1 = now(), c1 = cpuOf(stat);
+        const double t1 = now(), c1 = server ? serverCpu() : cpuOf(stat);
         const auto l = latencies(t0, t1);
         int status = 0;
         const bool running = waitpid(child, &status, WNOHANG) == 0;
         kill(child, SIGTERM);
         waitpid(child, &status, 0);
-        std::printf(", \"alsaloop_sync%s\": {\"cpu_percent\": %.3f, \"latency_ms\": %.1f, "
-                    "\"gaps\": %zu, \"ran\": %s}",
-                    sync, 100.0 * (c1 - c0) / (t1 - t0), 1000.0 * median(l), l.size(),
+        std::printf(", \"%s%s\": {\"cpu_percent\": %.3f, \"latency_ms\": %.1f, \"gaps\": %zu, "
+                    "\"ran\": %s}",
+                    server ? "pw_loopback" : "alsaloop_sync", server ? "" : sync,
+                    100.0 * (c1 - c0) / (t1 - t0), 1000.0 * median(l), l.size(),
                     running ? "true" : "false");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }

@@ -51,6 +51,9 @@ TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
     pf.setBold(true);
     m_product->setFont(pf);
     m_notice = label(this, 68, 32);
+    // A radio's line can be long (its node, its sound's way): wrapped above the description.
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description = label(this, 68, 72);
     m_description->setWordWrap(true);
     m_description->resize(264, 53);
@@ -90,11 +93,20 @@ void TEPAboutDialog::setProduct(const QString& text)
 void TEPAboutDialog::setNotice(const QString& text)
 {
     m_notice->setText(text);
-    m_notice->adjustSize();
+    m_notice->resize(264, m_notice->heightForWidth(264));
+    placeBelowNotice();
+}
+void TEPAboutDialog::placeBelowNotice()
+{
+    const int description = std::max(72, m_notice->geometry().bottom() + 3);
+    m_description->move(68, description);
+    const int lines = m_description->heightForWidth(m_description->width());
+    m_serial->move(68, std::max(112, description + lines + 2));
 }
 void TEPAboutDialog::setDescription(const QString& text)
 {
     m_description->setText(text);
+    placeBelowNotice();
 }
 void TEPAboutDialog::setSerial(const QString& text)
 {

@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A notice longer than its two lines pushes the description and the serial down.
+    void placeBelowNotice();
     // Lays a caption at the left margin out with its figure right-aligned at right.
     static void layOutFigureLine(QLabel* caption, const QString& captionText, QLabel* figure,
                                  int right);

@@ -6,9 +6,11 @@
 #include "app/StopAwareDialogs.h"
 #include "app/frm_Main.h"
 #include "platform/audio/PcmDevices.h"
+#include "platform/audio/SoundLoop.h"
+#include "platform/audio/SoundLoopChoice.h"
 #include "platform/audio/SoundRoute.h"
+#include "platform/audio/SoundServer.h"
 #include "platform/audio/SysfsTree.h"
-#include "platform/audio/ThreadedSoundLoop.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/PortPrimitive.h"
 #include "platform/core/Clock.h"
@@ -49,6 +51,9 @@ QString readIoports()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
+// How long the start waits for a sound server to answer before it plays through ALSA.
+constexpr int kSoundServerMs = 1500;
+
 void say(const QString& line)
 {
     std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
@@ -75,10 +80,15 @@ std::unique_ptr<TTunerDevice> openV4l2Radio(const platform::CardEnvironment& env
             say(route.note);
             radio = std::move(opened.tuner);
         } else {
-            radio = std::make_unique<TSoundedTuner>(
-                std::move(opened.tuner),
-                std::make_unique<platform::ThreadedSoundLoop>(platform::alsaPcmDevices(),
-                                                              route.input, route.output));
+            // Through the user's sound server where one runs: it holds the devices. Asked
+            // here, before the window, with a short bound; later calls go on the loop's thread.
+            QString none;
+            QString note;
+            auto loop = platform::chooseSoundLoop(
+                route, platform::connectSoundServer(kSoundServerMs, &none),
+                platform::alsaPcmDevices(), platform::alsaCardIndex, &note);
+            if (!note.isEmpty()) say(note);
+            radio = std::make_unique<TSoundedTuner>(std::move(opened.tuner), std::move(loop));
         }
         say(QStringLiteral("driving the ") + radio->Capabilities().description);
         return radio;

@@ -40,7 +40,8 @@ TSoundedTuner::~TSoundedTuner()
 TTunerDevice::TCapabilities TSoundedTuner::Capabilities() const
 {
     TCapabilities c = m_tuner->Capabilities();
-    c.description += QStringLiteral("; sound from %1 to %2").arg(m_loop->input(), m_loop->output());
+    c.description += QStringLiteral("; sound from %1 to %2 (%3)")
+                         .arg(m_loop->input(), m_loop->output(), m_loop->way());
     return c;
 }
 

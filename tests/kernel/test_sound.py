@@ -20,11 +20,12 @@ WITHIN = 0.100     # s: a mute or the end silences the output this soon
 
 
 class RadioSound(unittest.TestCase):
+    GROUP, SCRIPT = "sound", "sound.sh"
+
     @classmethod
     def setUpClass(cls):
-        here = os.path.dirname(os.path.abspath(__file__))
         cls.rig, cls.boot = rig.boot_group(
-            "sound", "sound.sh", modules=["vivid", "snd-aloop"],
+            cls.GROUP, cls.SCRIPT, modules=["vivid", "snd-aloop"],
             extra_files=[(os.environ["WAVEDECK_KERNEL_SOUND"], "/opt/wd/wd-kernel-sound")])
         text = cls.boot.text("loop.txt") or ""
         cls.status = (cls.boot.text("loop.status") or "").strip()
@@ -75,7 +76,8 @@ class RadioSound(unittest.TestCase):
 
     def test_the_sound_goes_the_way_the_description_says(self):
         self.assertTrue(self.run_["description"].endswith(
-            "; sound from hw:Loopback,1,0 to hw:Loopback,0,1"), self.run_["description"])
+            "; sound from hw:Loopback,1,0 to hw:Loopback,0,1 (ALSA directly)"),
+            self.run_["description"])
 
     def test_nothing_plays_before_the_radio_is_unmuted(self):
         w = self.window("start", "unmute", 0.0)
@@ -128,7 +130,7 @@ class RadioSound(unittest.TestCase):
         node = self.boot.text("radio_node.txt").strip()
         named = self.boot.text("named.txt")
         self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}; sound from '
-                      f'hw:Loopback,1,0 to hw:Loopback,0,1\n', named)
+                      f'hw:Loopback,1,0 to hw:Loopback,0,1 (ALSA directly)\n', named)
         unnamed = self.boot.text("unnamed.txt")
         self.assertIn(f"WAVEDECK: no sound is looped for the radio {node}: it is no USB device",
                       unnamed)

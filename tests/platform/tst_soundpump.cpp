@@ -139,7 +139,7 @@ private slots:
         const quint64 before = alsa.framesWritten();
         for (int i = 0; i < 10; ++i)
             QVERIFY2(pump.step(&why), qPrintable(why));
-        QVERIFY(alsa.framesWritten() >= before + 9 * 960);
+        QVERIFY(alsa.framesWritten() >= before + 9 * 48000 * SoundPump::kPeriodMs / 1000);
     }
 
     void openFails_data()

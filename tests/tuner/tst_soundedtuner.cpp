@@ -181,7 +181,7 @@ private slots:
         Rig rig(false);
         const QString d = rig.sounded->Capabilities().description;
         QCOMPARE(d, rig.tuner->Capabilities().description +
-                        QStringLiteral("; sound from hw:1,0 to default"));
+                        QStringLiteral("; sound from hw:1,0 to default (ALSA directly)"));
     }
 };
 

@@ -111,4 +111,10 @@ PcmDevices& alsaPcmDevices()
     return devices;
 }
 
+int alsaCardIndex(const QString& id)
+{
+    const int index = snd_card_get_index(id.toLocal8Bit().constData());
+    return index < 0 ? -1 : index;
+}
+
 } // namespace platform

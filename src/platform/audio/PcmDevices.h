@@ -34,5 +34,7 @@ public:
 
 // The machine's ALSA.
 PcmDevices& alsaPcmDevices();
+// The number of the ALSA card with this id ("Loopback") or number, -1 when there is none.
+int alsaCardIndex(const QString& id);
 
 } // namespace platform

@@ -22,6 +22,8 @@ public:
     virtual void setGain(float gain) = 0;
     virtual QString input() const = 0;
     virtual QString output() const = 0;
+    // How the sound gets there: "ALSA directly", "through PipeWire", "through PulseAudio".
+    virtual QString way() const = 0;
 };
 
 } // namespace platform

@@ -19,10 +19,12 @@ class SoundPump
 {
 public:
     // A step takes this long on the capture's clock; the playback buffer is kept this full.
-    static constexpr unsigned kPeriodMs = 20;
-    static constexpr unsigned kTargetPeriods = 4;
-    static constexpr unsigned kPlaybackPeriods = 10;
-    static constexpr unsigned kCapturePeriods = 8;
+    // Between them they are the loop's latency: a frame waits up to a period to be read, then
+    // behind the fill level to be played.
+    static constexpr unsigned kPeriodMs = 10;
+    static constexpr unsigned kTargetPeriods = 3;
+    static constexpr unsigned kPlaybackPeriods = 12;
+    static constexpr unsigned kCapturePeriods = 12;
     // The furthest the rate is moved off its nominal value, in parts per million.
     static constexpr double kMaxPpm = 5000.0;
 

@@ -29,6 +29,7 @@ public:
     void setGain(float gain) override { m_gain = gain; }
     QString input() const override { return m_input; }
     QString output() const override { return m_output; }
+    QString way() const override { return QStringLiteral("ALSA directly"); }
 
     // How the pump under way is doing, for measurements: the playback's fill in frames, the
     // rate's correction, the xruns since the sound last started.

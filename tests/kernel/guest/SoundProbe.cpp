@@ -10,9 +10,14 @@
 //   wd-kernel-sound /dev/radioN hw:Loopback,0,0 hw:Loopback,1,1 [SECONDS]
 //
 // With SECONDS it only plays, that long, and notes the loop's fill and rate correction once a
-// second instead (the drift run: the input's clock set apart from the output's).
+// second instead (the drift run: the input's clock set apart from the output's). With
+// WAVEDECK_KERNEL_SERVER set, the loop is chosen as the program chooses it: the user's sound
+// server's loopback where one runs and carries the input.
 #include "platform/audio/PcmDevices.h"
+#include "platform/audio/SoundLoop.h"
+#include "platform/audio/SoundLoopChoice.h"
 #include "platform/audio/SoundRoute.h"
+#include "platform/audio/SoundServer.h"
 #include "platform/audio/SysfsTree.h"
 #include "platform/audio/ThreadedSoundLoop.h"
 #include "platform/core/Clock.h"
@@ -157,16 +162,29 @@ int main(int argc, char** argv)
         } else {
             const auto route = platform::findSoundRoute(platform::machineSysfs(), radioPath,
                                                         QProcessEnvironment::systemEnvironment());
-            auto loop =
-                std::make_unique<platform::ThreadedSoundLoop>(alsa, route.input, route.output);
-            platform::ThreadedSoundLoop& sound = *loop; // owned by radio
+            std::unique_ptr<platform::SoundLoop> loop;
+            platform::ThreadedSoundLoop* threaded = nullptr;
+            if (qEnvironmentVariableIsSet("WAVEDECK_KERNEL_SERVER")) {
+                // As the program chooses: the user's sound server where it carries the input.
+                QString none, note;
+                loop = platform::chooseSoundLoop(route, platform::connectSoundServer(3000, &none),
+                                                 alsa, platform::alsaCardIndex, &note);
+                if (!none.isEmpty()) std::fprintf(stderr, "server: %s\n", qPrintable(none));
+                if (!note.isEmpty()) std::fprintf(stderr, "server: %s\n", qPrintable(note));
+            } else {
+                auto own =
+                    std::make_unique<platform::ThreadedSoundLoop>(alsa, route.input, route.output);
+                threaded = own.get();
+                loop = std::move(own);
+            }
+            platform::SoundLoop& sound = *loop; // owned by radio
             auto radio = std::make_unique<TSoundedTuner>(std::move(opened.tuner), std::move(loop));
             description = radio->Capabilities().description;
             event("start");
             for (int i = 0; i < driftSeconds; ++i) {
                 if (i == 0) radio->SetMuted(false);
                 wait(1.0);
-                samples.push_back(sound.stats());
+                if (threaded) samples.push_back(threaded->stats());
             }
             if (driftSeconds > 0) radio->SetMuted(true);
             wait(0.5);

@@ -25,6 +25,7 @@ public:
     void setGain(float gain) override { m_gain = gain; }
     QString input() const override { return m_input; }
     QString output() const override { return m_output; }
+    QString way() const override { return QStringLiteral("ALSA directly"); }
 
     float gain() const { return m_gain; }
     const std::vector<bool>& changes() const { return m_changes; }
