@@ -141,4 +141,14 @@ TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness)
     }
 }
 
+TRect MonitorWorkArea(const TRect& monitor, const std::vector<std::vector<TRect>>& byEdge)
+{
+    TRect area = monitor;
+    for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM && edge < byEdge.size(); ++edge)
+        area = PushedPast(edge, area, byEdge[edge]);
+    area.Right = std::max(area.Right, area.Left);
+    area.Bottom = std::max(area.Bottom, area.Top);
+    return area;
+}
+
 } // namespace platform

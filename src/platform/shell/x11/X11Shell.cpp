@@ -409,7 +409,15 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
             } else {
                 data.rc = PlacedStrip(edge, data.rc, StripsBeside(edge, window));
                 data.rc = ClearOfSides(edge, data.rc, data.rc, StripsAcross(edge, window));
-                changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
+                // At a monitor's edge that another monitor lies beyond, a strut would take that
+                // monitor too: the bar lies there and reserves nothing.
+                std::vector<TRect> monitors;
+                for (const TMonitor& m : Monitors())
+                    monitors.push_back(m.Bounds);
+                if (x11::CoversOtherMonitor(edge, data.rc, RootSize(), monitors))
+                    changed = SetStrut(*bar, std::nullopt);
+                else
+                    changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
             }
         }
         // Only a strut of its own that changed can have moved the other bars.
@@ -644,6 +652,33 @@ QRect X11Shell::WorkArea() const
     }
     xcb_ewmh_get_workarea_reply_wipe(&areas);
     return area;
+}
+
+std::vector<TMonitor> X11Shell::Monitors() const
+{
+    // Every client's strut, the bars' own among them, takes its strip from the monitors it
+    // overlaps, as the window manager takes it from the work area.
+    const std::vector<x11::StrutPartial> struts = OtherStruts(XCB_NONE);
+    const TRect root = TRect::FromQRect(QRect(QPoint(0, 0), RootSize()));
+    std::vector<std::vector<TRect>> strips(ABE_BOTTOM + 1);
+    for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
+        strips[edge] = x11::StripsOn(edge, struts, RootSize());
+        if (m_desktopStrips[edge] > 0)
+            strips[edge].push_back(EdgeStrip(edge, root, m_desktopStrips[edge]));
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::stable_partition(screens.begin(), screens.end(),
+                          [primary](const QScreen* s) { return s == primary; });
+    std::vector<TMonitor> monitors;
+    for (const QScreen* screen : screens) {
+        const TRect bounds = TRect::FromQRect(screen->geometry());
+        monitors.push_back(
+            {screen->name(), bounds, MonitorWorkArea(bounds, strips), screen == primary});
+    }
+    if (monitors.empty())
+        monitors.push_back({QString(), root, MonitorWorkArea(root, strips), true});
+    return monitors;
 }
 
 xcb_window_t X11Shell::AutoHideHolder(quint32 edge)

@@ -44,6 +44,9 @@ public:
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
     QRect WorkArea() const override;
+    // The toolkit's screens (RandR's monitors), each less the struts that overlap it: the work
+    // area that EWMH publishes is one rectangle for the whole screen.
+    std::vector<TMonitor> Monitors() const override;
     void SetZOrder(quintptr hWnd, TInsertAfter order) override;
     void ShowTaskButton(quintptr hWnd, bool show) override;
     void Flush() override;
