@@ -59,8 +59,8 @@ TRect EdgeLine(quint32 edge, const TRect& rc);
 TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness);
 
 // A monitor's work area: monitor with each side moved inwards past the strips reserved at that
-// edge (byEdge[ABE_LEFT] .. byEdge[ABE_BOTTOM]) that share part of its extent along the edge, so
-// a panel on another monitor beside it takes nothing from it. Strips that reach past the
+// edge (byEdge[ABE_LEFT] .. byEdge[ABE_BOTTOM]) that lie on it, so a panel on another monitor
+// beside it or above it takes nothing from it. Strips that reach past the
 // monitor's far side leave it empty, never inside out.
 TRect MonitorWorkArea(const TRect& monitor, const std::vector<std::vector<TRect>>& byEdge);
 

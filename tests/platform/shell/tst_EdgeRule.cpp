@@ -309,6 +309,8 @@ void tst_EdgeRule::monitorWorkArea_data()
     QTest::newRow("stacked: a strut at the top of the lower one, from the screen's top")
         << lower << Strips{TRect{0, 0, 1024, 768 + 30}} << Strips{} << Strips{}
         << TRect{0, 798, 1024, 1536};
+    QTest::newRow("stacked: a bar at the top of the lower one leaves the upper one")
+        << left << Strips{TRect{0, 768, 1024, 817}} << Strips{} << Strips{} << left;
     QTest::newRow("stacked: a bottom strip of the lower one leaves the upper one")
         << left << Strips{} << Strips{TRect{0, 1487, 1024, 1536}} << Strips{} << left;
     QTest::newRow("a strip past the far side: empty, not inside out")
