@@ -203,6 +203,24 @@ class Desktop:
             self.run(["xrandr", "--addmode", "screen", mode])
         self.run(["xrandr", "--output", "screen", "--mode", mode])
 
+    def set_monitors(self, monitors):
+        """Splits Xvfb's one output into RandR monitors, as xrandr --setmonitor does for a
+        desktop spread over several screens: monitors is a list of (name, x, y, width, height),
+        the first the primary one, which takes the output. Waited for until RandR lists them."""
+        for i, (name, x, y, width, height) in enumerate(monitors):
+            mm = f"{width * 254 // 960}x{height * 254 // 960}"
+            mm_w, mm_h = mm.split("x")
+            self.run(["xrandr", "--setmonitor", name, f"{width}/{mm_w}x{height}/{mm_h}+{x}+{y}",
+                      "screen" if i == 0 else "none"])
+        names = [m[0] for m in monitors]
+        wait_for(lambda: [l.split()[1].lstrip("+*") for l in
+                          self.run(["xrandr", "--listmonitors"]).splitlines()[1:]] == names,
+                 what=f"the monitors {names}")
+
+    def remove_monitor(self, name):
+        """Unplugs a monitor set with set_monitors."""
+        self.run(["xrandr", "--delmonitor", name])
+
     def xdotool(self, *args):
         return self.run(["xdotool", *[str(a) for a in args]])
 

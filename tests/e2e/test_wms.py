@@ -400,6 +400,63 @@ class DockingOnWindowManagers(unittest.TestCase):
                 self.stop(w)
                 self.assertEqual((w.settings()["X"], w.settings()["Y"]), left[:2])
 
+    def test_two_monitors(self):
+        # Xvfb's one output split into two RandR monitors: the bar dropped on the second docks
+        # across that monitor only, the menu docks it on the monitor it stands on, a restart
+        # finds it there, and unplugging that monitor moves it to the primary one.
+        layouts = {
+            # name: screen size, monitors (the first the primary), the drop point at the
+            # second's top, the bar there, its strut; the bar at the second's bottom, its strut
+            "side by side": ((2048, 768), [("left", 0, 0, 1024, 768), ("right", 1024, 0, 1024, 768)],
+                             (1536, 3), (1024, 0, 1024, 49),
+                             (0, 0, 49, 0, 0, 0, 0, 0, 1024, 2047, 0, 0),
+                             (1024, 768 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 1024, 2047)),
+            # The top of the lower monitor is no edge of the screen: a strut there would take
+            # the whole upper monitor, so the bar reserves nothing there.
+            "stacked": ((1024, 1536), [("upper", 0, 0, 1024, 768), ("lower", 0, 768, 1024, 768)],
+                        (512, 771), (0, 768, 1024, 49), None,
+                        (0, 1536 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, 1023)),
+        }
+        for wm in WMS:
+            for layout, (size, monitors, drop, top, top_strut, bottom, bottom_strut) in \
+                    layouts.items():
+                with self.subTest(wm=wm, layout=layout):
+                    d = Desktop(wm=wm, width=size[0], height=size[1])
+                    self.addCleanup(d.close)
+                    d.set_monitors(monitors)
+                    primary, second = monitors[0][0], monitors[1][0]
+                    w = self.start(d)
+                    self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                    d.drag(self.at(w, EMPTY_FLOATING), drop)
+                    self.until(lambda: w.geometry() == top, f"the bar at the top of {second}")
+                    self.until(lambda: self.strut(w) == top_strut, f"the strut {top_strut}")
+                    self.until(lambda: w.settings().get("Monitor") == second,
+                               f'"Monitor" = "{second}"')
+                    if layout == "side by side":
+                        self.shot(d, f"wavedeck-second-monitor-{wm}.png")
+                    w.menu("d", "b")
+                    self.until(lambda: w.geometry() == bottom, f"the bar at the bottom of {second}")
+                    self.until(lambda: self.strut(w) == bottom_strut, f"the strut {bottom_strut}")
+                    self.stop(w)
+                    self.assertEqual((w.settings()["Dock"], w.settings()["Monitor"]),
+                                     ("Bottom", second))
+
+                    w = self.start(d, config=w.config)
+                    self.until(lambda: w.geometry() == bottom, f"{second} again after a restart")
+                    # Unplugged: the screen shrinks to the monitor left, and the other goes.
+                    x, y, width, height = monitors[0][1:]
+                    d.resize(width, height)
+                    d.remove_monitor(second)
+                    size = (width, height)
+                    at_primary = (x, y + height - 49, width, 49)
+                    self.until(lambda: w.geometry() == at_primary, f"the bar moved to {primary}")
+                    self.until(lambda: self.strut(w) == (0, 0, 0, size[1] - height + 49, 0, 0, 0,
+                                                         0, 0, 0, x, x + width - 1),
+                               f"the strut on {primary}")
+                    self.until(lambda: w.settings().get("Monitor") == primary,
+                               f'"Monitor" = "{primary}"')
+                    self.stop(w)
+
     def test_keys_work_the_radio_while_docked(self):
         for wm in WMS:
             with self.subTest(wm=wm):

@@ -197,8 +197,7 @@ std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
 {
     std::vector<TRect> strips = x11::StripsOn(edge, OtherStruts(self), RootSize());
     if (edge <= ABE_BOTTOM && m_desktopStrips[edge] > 0)
-        strips.push_back(EdgeStrip(edge, TRect::FromQRect(QRect(QPoint(0, 0), RootSize())),
-                                   m_desktopStrips[edge]));
+        strips.push_back(EdgeStrip(edge, ScreensBounds(RootSize()), m_desktopStrips[edge]));
     return strips;
 }
 
@@ -239,7 +238,9 @@ bool X11Shell::UpdateDesktopStrips()
     xcb_ewmh_get_workarea_reply_wipe(&areas);
     if (!area) return false;
 
-    const TRect screen = TRect::FromQRect(QRect(QPoint(0, 0), root));
+    // Rows and columns of the root window that no monitor shows (an unplugged monitor's, a
+    // gap beside a smaller one) are outside the work area without any panel there.
+    const TRect screen = ScreensBounds(root);
     bool changed = false;
     for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
         // Beneath a strut that reaches as far, the window manager's own strip cannot be seen:
@@ -254,6 +255,15 @@ bool X11Shell::UpdateDesktopStrips()
         changed = true;
     }
     return changed;
+}
+
+TRect X11Shell::ScreensBounds(QSize root)
+{
+    QRect bounds;
+    for (const QScreen* screen : QGuiApplication::screens())
+        bounds |= screen->geometry();
+    bounds &= QRect(QPoint(0, 0), root);
+    return TRect::FromQRect(bounds.isEmpty() ? QRect(QPoint(0, 0), root) : bounds);
 }
 
 void X11Shell::ScreenChanged()
@@ -664,7 +674,8 @@ std::vector<TMonitor> X11Shell::Monitors() const
     for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
         strips[edge] = x11::StripsOn(edge, struts, RootSize());
         if (m_desktopStrips[edge] > 0)
-            strips[edge].push_back(EdgeStrip(edge, root, m_desktopStrips[edge]));
+            strips[edge].push_back(
+                EdgeStrip(edge, ScreensBounds(RootSize()), m_desktopStrips[edge]));
     }
     const QScreen* primary = QGuiApplication::primaryScreen();
     QList<QScreen*> screens = QGuiApplication::screens();
