@@ -35,7 +35,9 @@ BEHAVIOUR = {
     # follows where the window manager put it, and records that corner, instead of keeping a
     # corner it is not at.
     # The same for a window mapped over a panel's strip: it is pushed below the panel.
-    "xfwm4": {"torn_off_left": 0, "floating_below_panel": True},
+    # It also maximises a window across both of two RandR monitors split from one output
+    # (xrandr --setmonitor), below the strip of a bar on either.
+    "xfwm4": {"torn_off_left": 0, "floating_below_panel": True, "maximises_across_monitors": True},
     "icewm": {"torn_off_left": 5 - 770 // 2},
 }
 assert set(BEHAVIOUR) == set(WINDOW_MANAGERS)
@@ -433,6 +435,35 @@ class DockingOnWindowManagers(unittest.TestCase):
                     self.until(lambda: w.settings().get("Monitor") == second,
                                f'"Monitor" = "{second}"')
                     if layout == "side by side":
+                        # The strut holds the right monitor's columns only: a window maximised
+                        # on the left one keeps its whole height, one on the right stays below
+                        # the bar.
+                        for name, x, expect_top in (("maxleft", 100, 0),
+                                                    ("maxright", 1124, 49)):
+                            other = d.other_window(name, f"maximised on {name[3:]}")
+                            d.run(["wmctrl", "-i", "-r", other, "-e", f"0,{x},200,-1,-1"])
+                            self.until(lambda: (d.window_geometry(other) or (0,))[0] >= x - 10,
+                                       f"the window moved to x {x}")
+                            d.run(["wmctrl", "-i", "-r", other, "-b",
+                                   "add,maximized_vert,maximized_horz"])
+                            self.until(lambda: (d.window_geometry(other) or (0, 0, 0, 0))[3] > 600,
+                                       f"the window maximised on the {name[3:]}")
+                            g = d.window_geometry(other)
+                            gx, gy, gw, gh = g
+                            if BEHAVIOUR[wm].get("maximises_across_monitors"):
+                                self.assertEqual((gx, gw), (0, 2048), g)
+                                self.assertGreaterEqual(gy, 49, g)
+                                continue
+                            self.assertTrue(x - 100 <= gx < x - 100 + 1024 and gw <= 1024,
+                                            f"maximised on its own monitor: {g}")
+                            # The client's top: below its title bar, and so below the bar's strip
+                            # on the right; on the left its frame reaches the screen's top and
+                            # the client the bottom.
+                            if expect_top:
+                                self.assertGreaterEqual(gy, expect_top, g)
+                            else:
+                                self.assertLess(gy, 49, g)
+                                self.assertGreaterEqual(gy + gh, 760, g)
                         self.shot(d, f"wavedeck-second-monitor-{wm}.png")
                     w.menu("d", "b")
                     self.until(lambda: w.geometry() == bottom, f"the bar at the bottom of {second}")
