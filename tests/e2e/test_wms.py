@@ -408,20 +408,26 @@ class DockingOnWindowManagers(unittest.TestCase):
         # finds it there, and unplugging that monitor moves it to the primary one.
         layouts = {
             # name: screen size, monitors (the first the primary), the drop point at the
-            # second's top, the bar there, its strut; the bar at the second's bottom, its strut
+            # second's top, the bar there, its strut; the drop point at the first's bottom, the
+            # bar there, its strut; a drop point in the middle of the second; the bar at the
+            # second's bottom, its strut
             "side by side": ((2048, 768), [("left", 0, 0, 1024, 768), ("right", 1024, 0, 1024, 768)],
                              (1536, 3), (1024, 0, 1024, 49),
                              (0, 0, 49, 0, 0, 0, 0, 0, 1024, 2047, 0, 0),
+                             (512, 765), (0, 719, 1024, 49),
+                             (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, 1023), (1536, 300),
                              (1024, 768 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 1024, 2047)),
-            # The top of the lower monitor is no edge of the screen: a strut there would take
-            # the whole upper monitor, so the bar reserves nothing there.
+            # The top of the lower monitor and the bottom of the upper one are no edges of the
+            # screen: a strut there would take the whole of the other monitor, so the bar
+            # reserves nothing there.
             "stacked": ((1024, 1536), [("upper", 0, 0, 1024, 768), ("lower", 0, 768, 1024, 768)],
                         (512, 771), (0, 768, 1024, 49), None,
+                        (512, 765), (0, 719, 1024, 49), None, (512, 1100),
                         (0, 1536 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, 1023)),
         }
         for wm in WMS:
-            for layout, (size, monitors, drop, top, top_strut, bottom, bottom_strut) in \
-                    layouts.items():
+            for layout, (size, monitors, drop, top, top_strut, first_drop, first_bottom,
+                         first_strut, float_drop, bottom, bottom_strut) in layouts.items():
                 with self.subTest(wm=wm, layout=layout):
                     d = Desktop(wm=wm, width=size[0], height=size[1])
                     self.addCleanup(d.close)
@@ -465,6 +471,18 @@ class DockingOnWindowManagers(unittest.TestCase):
                                 self.assertLess(gy, 49, g)
                                 self.assertGreaterEqual(gy + gh, 760, g)
                         self.shot(d, f"wavedeck-second-monitor-{wm}.png")
+                    # Dropped at the bottom of the primary one: there, the strut (or none, where
+                    # it would reach over the other monitor) moving with it.
+                    d.drag(self.at(w, EMPTY_DOCKED), first_drop)
+                    self.until(lambda: w.geometry() == first_bottom, f"the bar on {primary}")
+                    self.until(lambda: self.strut(w) == first_strut, f"the strut {first_strut}")
+                    self.until(lambda: w.settings().get("Monitor") == primary,
+                               f'"Monitor" = "{primary}"')
+                    # Torn off over the second one, it floats there; the menu's "Bottom" docks
+                    # it on the monitor it stands on.
+                    d.drag(self.at(w, EMPTY_DOCKED), float_drop)
+                    self.until(lambda: not self.is_dock(w) and w.geometry()[2] == 770,
+                               "the bar floating")
                     w.menu("d", "b")
                     self.until(lambda: w.geometry() == bottom, f"the bar at the bottom of {second}")
                     self.until(lambda: self.strut(w) == bottom_strut, f"the strut {bottom_strut}")
