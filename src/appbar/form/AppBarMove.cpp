@@ -105,9 +105,9 @@ appbar::TTrackLimits TAppBar::GetMinMaxInfo() const
 
 TAppBarEdge TAppBar::EdgeAtCursor(QPoint P) const
 {
-    if (FServices.input.KeyDown(VK_CONTROL) && FFlags.contains(TAppBarFlag::abfAllowFloat))
-        return TAppBarEdge::abeFloat;
-    return EdgeAtPoint(FFlags, P);
+    const TMonitor monitor = MonitorAt(Monitors(), P);
+    return appbar::EdgeAtCursor(FServices.input.KeyDown(VK_CONTROL), FFlags, P, FEdge,
+                                monitor.WorkArea.ToQRect(), monitor.Bounds, FServices.metrics);
 }
 
 TAppBarEdge TAppBar::EdgeAtPoint(TAppBarFlags AllowedFlags, QPoint P) const
