@@ -481,8 +481,13 @@ class DockingOnWindowManagers(unittest.TestCase):
                     # Torn off over the second one, it floats there; the menu's "Bottom" docks
                     # it on the monitor it stands on.
                     d.drag(self.at(w, EMPTY_DOCKED), float_drop)
-                    self.until(lambda: not self.is_dock(w) and w.geometry()[2] == 770,
-                               "the bar floating")
+                    torn_off = (float_drop[0] - 770 // 2, float_drop[1], 770, 67)
+                    self.until(lambda: w.geometry() == torn_off and not self.is_dock(w),
+                               f"the bar floating at {torn_off}")
+                    self.until(lambda: w.settings().get("Dock") == "Float", '"Dock" = "Float"')
+                    # Mapped anew as a normal window: the menu's click waits for the map.
+                    self.until(lambda: "IsViewable" in d.run(["xwininfo", "-id", w.window],
+                                                             check=False), "the bar mapped")
                     w.menu("d", "b")
                     self.until(lambda: w.geometry() == bottom, f"the bar at the bottom of {second}")
                     self.until(lambda: self.strut(w) == bottom_strut, f"the strut {bottom_strut}")
