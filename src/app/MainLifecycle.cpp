@@ -155,6 +155,9 @@ void TfrmMain::FormCreate()
 
     // 23-26: the dock edge and the floating corner.
     TrayIcon().setActive(false);
+    // The monitor it docked on, by its output's name; a store without one, or a monitor that is
+    // gone, docks it on the primary monitor.
+    setMonitor(Registry->ReadValue("Monitor", "").AsString());
     const QString dock = Registry->ReadValue("Dock", "Float").AsString();
     if (dock == QLatin1String("Top")) {
         ApplyEdge(TAppBarEdge::abeTop);

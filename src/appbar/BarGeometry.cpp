@@ -137,6 +137,16 @@ int BarHitTest(int code, bool primaryDown, TAppBarEdge effectiveEdge, int horzSi
 TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
                         const QRect& workArea, const platform::SystemMetrics& metrics)
 {
+    return EdgeAtPoint(
+        allowed, p, currentEdge, workArea,
+        {0, 0, metrics.GetSystemMetrics(SM_CXSCREEN), metrics.GetSystemMetrics(SM_CYSCREEN)},
+        metrics);
+}
+
+TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
+                        const QRect& workArea, const TRect& monitor,
+                        const platform::SystemMetrics& metrics)
+{
     const bool floatAllowed = allowed.contains(TAppBarFlag::abfAllowFloat);
     if (floatAllowed) {
         const TRect inner = TRect::FromQRect(workArea).Inflated(
@@ -144,10 +154,10 @@ TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
         if (inner.Contains(p)) return TAppBarEdge::abeFloat;
         if ((allowed.toByte() & 0x0F) == 0) return TAppBarEdge::abeFloat;
     }
-    const int sw = metrics.GetSystemMetrics(SM_CXSCREEN);
-    const int sh = metrics.GetSystemMetrics(SM_CYSCREEN);
-    const qint16 dx = qint16(p.x() - sw / 2);
-    const qint16 dy = qint16(p.y() - sh / 2);
+    const int sw = monitor.Width();
+    const int sh = monitor.Height();
+    const qint16 dx = qint16(p.x() - monitor.Left - sw / 2);
+    const qint16 dy = qint16(p.y() - monitor.Top - sh / 2);
     TAppBarEdge candidate;
     TAppBarFlag flag;
     if (qint64(std::abs(dy)) * sw <= qint64(std::abs(dx)) * sh) {
@@ -164,8 +174,18 @@ TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
 TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
                          const QRect& workArea, const platform::SystemMetrics& metrics)
 {
+    return EdgeAtCursor(
+        ctrlDown, flags, p, currentEdge, workArea,
+        {0, 0, metrics.GetSystemMetrics(SM_CXSCREEN), metrics.GetSystemMetrics(SM_CYSCREEN)},
+        metrics);
+}
+
+TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
+                         const QRect& workArea, const TRect& monitor,
+                         const platform::SystemMetrics& metrics)
+{
     if (ctrlDown && flags.contains(TAppBarFlag::abfAllowFloat)) return TAppBarEdge::abeFloat;
-    return EdgeAtPoint(flags, p, currentEdge, workArea, metrics);
+    return EdgeAtPoint(flags, p, currentEdge, workArea, monitor, metrics);
 }
 
 TRect DockedStrip(TAppBarEdge edge, const TRect& r, const TRect& dockSizes)
@@ -201,21 +221,29 @@ TRect TearOffRect(const TRect& floatBounds, QPoint p)
 TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX, int borderY,
                    int screenWidth, int screenHeight)
 {
+    return AutoHideRect(edge, revealed, r, borderX, borderY, {0, 0, screenWidth, screenHeight});
+}
+
+TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX, int borderY,
+                   const TRect& monitor)
+{
     const int w = r.Width();
     const int h = r.Height();
+    const int x0 = monitor.Left;
+    const int y0 = monitor.Top;
     QPoint corner;
     switch (edge) {
     case TAppBarEdge::abeLeft:
-        corner = revealed ? QPoint(0, 0) : QPoint(borderX - w, 0);
+        corner = revealed ? QPoint(x0, y0) : QPoint(x0 + borderX - w, y0);
         break;
     case TAppBarEdge::abeTop:
-        corner = revealed ? QPoint(0, 0) : QPoint(0, borderY - h);
+        corner = revealed ? QPoint(x0, y0) : QPoint(x0, y0 + borderY - h);
         break;
     case TAppBarEdge::abeRight:
-        corner = revealed ? QPoint(screenWidth - w, 0) : QPoint(screenWidth - borderX, 0);
+        corner = revealed ? QPoint(monitor.Right - w, y0) : QPoint(monitor.Right - borderX, y0);
         break;
     case TAppBarEdge::abeBottom:
-        corner = revealed ? QPoint(0, screenHeight - h) : QPoint(0, screenHeight - borderY);
+        corner = revealed ? QPoint(x0, monitor.Bottom - h) : QPoint(x0, monitor.Bottom - borderY);
         break;
     default:
         return r;

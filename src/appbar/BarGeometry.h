@@ -62,9 +62,17 @@ int BarHitTest(int code, bool primaryDown, TAppBarEdge effectiveEdge, int horzSi
 // scroll-bar width, else the screen triangle (split along its diagonals) that p lies in.
 TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
                         const QRect& workArea, const platform::SystemMetrics& metrics);
+// The same on one monitor of several: workArea is that monitor's, and the triangles are those of
+// monitor (its rectangle on the screen) instead of the screen's.
+TAppBarEdge EdgeAtPoint(TAppBarFlags allowed, QPoint p, TAppBarEdge currentEdge,
+                        const QRect& workArea, const TRect& monitor,
+                        const platform::SystemMetrics& metrics);
 // As EdgeAtPoint, except that Ctrl held keeps the bar floating when floating is allowed.
 TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
                          const QRect& workArea, const platform::SystemMetrics& metrics);
+TAppBarEdge EdgeAtCursor(bool ctrlDown, TAppBarFlags flags, QPoint p, TAppBarEdge currentEdge,
+                         const QRect& workArea, const TRect& monitor,
+                         const platform::SystemMetrics& metrics);
 
 // Cuts the bar's thickness from r on the side that touches edge; dockSizes holds the
 // thicknesses for left, top, right and bottom in its four fields. Float and unknown leave r.
@@ -78,6 +86,9 @@ TRect TearOffRect(const TRect& floatBounds, QPoint p);
 // borderY are the strips (2 x SM_CXBORDER, 2 x SM_CYBORDER) that a hidden bar leaves on screen.
 TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX, int borderY,
                    int screenWidth, int screenHeight);
+// The same at an edge of monitor, the bar's monitor on a screen of several.
+TRect AutoHideRect(TAppBarEdge edge, bool revealed, const TRect& r, int borderX, int borderY,
+                   const TRect& monitor);
 
 // The borders that a WM_SIZING side (WMSZ_LEFT .. WMSZ_BOTTOMRIGHT) drags; none for another value.
 struct TSizingBorders {

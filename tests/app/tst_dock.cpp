@@ -1,5 +1,6 @@
 // The main window as a dock: the dock commands, auto-hide and always-on-top, and the dock state
 // kept across starts, on the simulated shell.
+#include "AppBarTestSupport.h"
 #include "MainFixture.h"
 
 #include "controls/MenuItem.h"
@@ -7,8 +8,6 @@
 #include "platform/shell/SimulatedShell.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(TAppBarEdge)
 
 namespace
 {
@@ -267,6 +266,67 @@ private slots:
         w.mnuFloating->Click();
         QCOMPARE(w.GetWindowRect().Left, f.stored("X").AsInteger());
         QCOMPARE(w.GetWindowRect().Top, f.stored("Y").AsInteger());
+    }
+
+    void monitorKeptAcrossStarts_data()
+    {
+        QTest::addColumn<QString>("stored"); // "Monitor" at start; empty: none in the store
+        QTest::addColumn<TRect>("window");
+        QTest::addColumn<QString>("after"); // "Monitor" once the first pass has run
+
+        QTest::newRow("the right one") << "right" << TRect{1024, 0, 2048, 49} << "right";
+        QTest::newRow("the primary one") << "left" << TRect{0, 0, 1024, 49} << "left";
+        QTest::newRow("gone: the primary one, and stored")
+            << "HDMI-2" << TRect{0, 0, 1024, 49} << "left";
+        QTest::newRow("a store from before monitors: the primary one")
+            << "" << TRect{0, 0, 1024, 49} << "left";
+    }
+
+    void monitorKeptAcrossStarts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(TRect, window);
+        QFETCH(QString, after);
+        MainFixture f;
+        f.shell.SetMonitors(
+            {{"left", QRect(0, 0, 1024, 768)}, {"right", QRect(1024, 0, 1024, 768)}});
+        f.store("Dock", "Top");
+        if (!stored.isEmpty()) f.store("Monitor", stored);
+        TfrmMain& w = startAndSettle(f);
+        QCOMPARE(w.GetWindowRect(), window);
+        QCOMPARE(f.stored("Monitor"), TValue(after));
+    }
+
+    void dockCommandsDockOnTheMonitorStoodOn()
+    {
+        // Floating over the right monitor, "&Top" docks it there and "&Bottom" keeps it there;
+        // floated back over the left one, "&Bottom" docks it on the left. (A restart reads the
+        // stored monitor: monitorKeptAcrossStarts.)
+        MainFixture f;
+        f.shell.SetMonitors(
+            {{"left", QRect(0, 0, 1024, 768)}, {"right", QRect(1024, 0, 1024, 768)}});
+        f.store("X", 1200);
+        f.store("Y", 300);
+        TfrmMain& w = startAndSettle(f);
+        QCOMPARE(w.GetWindowRect(), (TRect{1200, 300, 1970, 367}));
+        w.mnuDockTop->Click();
+        QCOMPARE(w.GetWindowRect(), (TRect{1024, 0, 2048, 49}));
+        QCOMPARE(f.stored("Monitor"), TValue("right"));
+        w.mnuDockTop->Click();
+        QCOMPARE(w.GetWindowRect(), (TRect{1024, 0, 2048, 49}));
+        w.mnuDockBottom->Click();
+        QCOMPARE(w.GetWindowRect(), (TRect{1024, 719, 2048, 768}));
+        QCOMPARE(f.stored("Dock"), TValue("Bottom"));
+
+        w.mnuFloating->Click();
+        QCOMPARE(w.GetWindowRect(), (TRect{1200, 300, 1970, 367}));
+        w.MoveFloatBoundsTo(QPoint(100, 300));
+        w.ReapplyEdge();
+        QCOMPARE(f.stored("Monitor"), TValue("right")); // floating changes nothing stored
+        w.mnuDockBottom->Click();
+        QCOMPARE(w.GetWindowRect(), (TRect{0, 719, 1024, 768}));
+        QCOMPARE(f.stored("Monitor"), TValue("left"));
+        QCOMPARE(f.shell.Monitors()[1].WorkArea, (TRect{1024, 0, 2048, 768}));
     }
 
     // Left as designed: with the store unreadable, "&Floating" gets checked, the conversion of

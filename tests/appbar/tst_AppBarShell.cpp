@@ -80,7 +80,17 @@ enum class Start { Floating, Top, AutoHideTop, OtherAutoHideTop };
 
 } // namespace
 
+using Layout = QList<SimulatedShell::Monitor>;
+
+// Two monitors 1024 x 768 side by side, the left one the primary.
+const Layout kSideBySide{{"left", QRect(0, 0, 1024, 768)}, {"right", QRect(1024, 0, 1024, 768)}};
+// One above the other, the upper one the primary.
+const Layout kStacked{{"upper", QRect(0, 0, 1024, 768)}, {"lower", QRect(0, 768, 1024, 768)}};
+// The primary 1024 x 768 on the left, a larger one beside it.
+const Layout kSizes{{"DP-1", QRect(0, 0, 1024, 768)}, {"HDMI-1", QRect(1024, 0, 1280, 1024)}};
+
 Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(Layout)
 Q_DECLARE_METATYPE(TInsertAfter)
 Q_DECLARE_METATYPE(TAppBarTaskEntry)
 
@@ -124,6 +134,13 @@ private slots:
     void slideFlushesEachFrame();
     void destroyRemovesRegistration();
     void pressAnywhereActivates();
+    void dockOnAMonitor_data();
+    void dockOnAMonitor();
+    void monitorUnpluggedWhileDocked_data();
+    void monitorUnpluggedWhileDocked();
+    void droppedOnAMonitor_data();
+    void droppedOnAMonitor();
+    void panelCountsOnlyOnItsMonitor();
 
 private:
     // A bar configured as the radio's (770 x 67 floating, 49 thick docked), created at (10, 10)
@@ -933,6 +950,189 @@ void tst_AppBarShell::slideFlushesEachFrame()
     QCOMPARE(flushedAtSleep.size(), (400 + 14) / 15);
     for (qsizetype i = 0; i < flushedAtSleep.size(); ++i)
         QCOMPARE(flushedAtSleep[i], int(i + 1));
+}
+
+void tst_AppBarShell::dockOnAMonitor_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QString>("monitor"); // as stored
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<TRect>("window"); // and the strip it reserves
+    QTest::addColumn<QString>("dockedOn");
+
+    QTest::newRow("side by side, top of the right one")
+        << kSideBySide << "right" << E::abeTop << TRect{1024, 0, 2048, 49} << "right";
+    QTest::newRow("side by side, bottom of the right one")
+        << kSideBySide << "right" << E::abeBottom << TRect{1024, 719, 2048, 768} << "right";
+    QTest::newRow("side by side, bottom of the left one")
+        << kSideBySide << "left" << E::abeBottom << TRect{0, 719, 1024, 768} << "left";
+    QTest::newRow("stacked, top of the lower one")
+        << kStacked << "lower" << E::abeTop << TRect{0, 768, 1024, 817} << "lower";
+    QTest::newRow("stacked, bottom of the lower one")
+        << kStacked << "lower" << E::abeBottom << TRect{0, 1487, 1024, 1536} << "lower";
+    QTest::newRow("stacked, bottom of the upper one")
+        << kStacked << "upper" << E::abeBottom << TRect{0, 719, 1024, 768} << "upper";
+    // Wider than the primary monitor, whose size the metrics give.
+    QTest::newRow("different sizes, top of the larger one")
+        << kSizes << "HDMI-1" << E::abeTop << TRect{1024, 0, 2304, 49} << "HDMI-1";
+    QTest::newRow("different sizes, bottom of the larger one")
+        << kSizes << "HDMI-1" << E::abeBottom << TRect{1024, 975, 2304, 1024} << "HDMI-1";
+    QTest::newRow("different sizes, bottom of the primary one")
+        << kSizes << "DP-1" << E::abeBottom << TRect{0, 719, 1024, 768} << "DP-1";
+    QTest::newRow("the remembered output is gone: the primary one")
+        << kSideBySide << "HDMI-9" << E::abeTop << TRect{0, 0, 1024, 49} << "left";
+    QTest::newRow("none remembered: the primary one")
+        << kStacked << "" << E::abeBottom << TRect{0, 719, 1024, 768} << "upper";
+}
+
+void tst_AppBarShell::dockOnAMonitor()
+{
+    QFETCH(Layout, layout);
+    QFETCH(QString, monitor);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(TRect, window);
+    QFETCH(QString, dockedOn);
+    metrics->setDragFullWindows(false);
+    shell->SetMonitors(layout);
+    QCoreApplication::sendPostedEvents();
+    bar->setMonitor(monitor);
+    bar->ApplyEdge(edge);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), window);
+    QCOMPARE(shell->Strip(bar->BarHandle()), window);
+    QCOMPARE(bar->Monitor(), dockedOn);
+    // Its strip comes out of its own monitor's work area only.
+    for (const TMonitor& m : bar->Monitors()) {
+        const bool own = m.Name == dockedOn;
+        TRect expected = m.Bounds;
+        if (own)
+            (edge == E::abeTop ? expected.Top : expected.Bottom) =
+                edge == E::abeTop ? window.Bottom : window.Top;
+        QCOMPARE(m.WorkArea, expected);
+    }
+    // Floating and docked again, it goes back to the same monitor.
+    bar->ApplyEdge(E::abeFloat);
+    QCOMPARE(shell->Strip(bar->BarHandle()), TRect{});
+    bar->ApplyEdge(edge);
+    QCOMPARE(bar->GetWindowRect(), window);
+}
+
+void tst_AppBarShell::monitorUnpluggedWhileDocked_data()
+{
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<TRect>("before");
+    QTest::addColumn<TRect>("after");
+
+    QTest::newRow("docked") << false << TRect{1024, 0, 2048, 49} << kTop;
+    // An auto-hide bar is moved by no other bar, but by its monitor going.
+    QTest::newRow("auto-hide, hidden") << true << TRect{1024, -47, 2048, 2} << kTopHidden;
+}
+
+void tst_AppBarShell::monitorUnpluggedWhileDocked()
+{
+    QFETCH(bool, autoHide);
+    QFETCH(TRect, before);
+    QFETCH(TRect, after);
+    metrics->setDragFullWindows(false);
+    shell->SetMonitors(kSideBySide);
+    QCoreApplication::sendPostedEvents();
+    bar->setMonitor(QStringLiteral("right"));
+    bar->setAutoHide(autoHide);
+    bar->ApplyEdge(E::abeTop);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), before);
+    bar->applied.clear();
+
+    shell->SetMonitors({kSideBySide[0]});
+    QCOMPARE(bar->GetWindowRect(), before); // through the event loop
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), after);
+    QCOMPARE(bar->Monitor(), QStringLiteral("left"));
+    QCOMPARE(bar->applied, QList<TAppBarEdge>{E::abeTop});
+    QCOMPARE(shell->Strip(bar->BarHandle()), autoHide ? TRect{} : kTop);
+
+    // Plugged in again, it stays on the monitor it stands on now.
+    shell->SetMonitors(kSideBySide);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), after);
+}
+
+void tst_AppBarShell::droppedOnAMonitor_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QPoint>("drop");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<TRect>("window");
+    QTest::addColumn<QString>("monitor");
+
+    QTest::newRow("side by side, the right one's top")
+        << kSideBySide << QPoint(1536, 3) << E::abeTop << TRect{1024, 0, 2048, 49} << "right";
+    QTest::newRow("side by side, the right one's bottom")
+        << kSideBySide << QPoint(1300, 765) << E::abeBottom << TRect{1024, 719, 2048, 768}
+        << "right";
+    QTest::newRow("side by side, the left one's bottom")
+        << kSideBySide << QPoint(700, 765) << E::abeBottom << TRect{0, 719, 1024, 768} << "left";
+    QTest::newRow("side by side, the middle of the right one: floats")
+        << kSideBySide << QPoint(1536, 400) << E::abeFloat
+        << TRect{1536 - 385, 400, 1536 + 385, 467} << "right";
+    QTest::newRow("stacked, the lower one's top")
+        << kStacked << QPoint(512, 770) << E::abeTop << TRect{0, 768, 1024, 817} << "lower";
+    QTest::newRow("stacked, the upper one's bottom")
+        << kStacked << QPoint(512, 765) << E::abeBottom << TRect{0, 719, 1024, 768} << "upper";
+    QTest::newRow("different sizes, the larger one's bottom")
+        << kSizes << QPoint(2000, 1020) << E::abeBottom << TRect{1024, 975, 2304, 1024} << "HDMI-1";
+}
+
+void tst_AppBarShell::droppedOnAMonitor()
+{
+    QFETCH(Layout, layout);
+    QFETCH(QPoint, drop);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(TRect, window);
+    QFETCH(QString, monitor);
+    metrics->setDragFullWindows(false);
+    shell->SetMonitors(layout);
+    QCoreApplication::sendPostedEvents();
+    bar->ApplyEdge(E::abeTop); // on the primary monitor
+    QCOMPARE(bar->Monitor(), layout[0].name);
+
+    // The bar's own move loop: the tracking rectangle follows the pointer to the drop point.
+    bar->WmEnterSizeMove();
+    TRect r = bar->GetWindowRect();
+    bar->WmMoving(r, drop);
+    QCOMPARE(bar->Edge(), edge);
+    QCOMPARE(bar->Monitor(), monitor); // the proposal's
+    bar->setLeft(r.Left);
+    bar->setTop(r.Top);
+    bar->setWidth(r.Width());
+    bar->setHeight(r.Height());
+    bar->WmExitSizeMove();
+    QCOMPARE(bar->CurrentEdge(), edge);
+    QCOMPARE(bar->GetWindowRect(), window);
+    QCOMPARE(bar->Monitor(), monitor);
+    QCOMPARE(shell->Strip(bar->BarHandle()), IsDocked(edge) ? window : TRect{});
+}
+
+void tst_AppBarShell::panelCountsOnlyOnItsMonitor()
+{
+    // A panel 30 pixels thick along the top of the right monitor only, as tint2 on one monitor.
+    metrics->setDragFullWindows(false);
+    shell->SetMonitors(kSideBySide);
+    shell->SetPanel(platform::appbarmsg::ABE_TOP, 30, 1024, 1024);
+    QCoreApplication::sendPostedEvents();
+    bar->ApplyEdge(E::abeTop);
+    QCOMPARE(bar->GetWindowRect(), kTop);
+    bar->setMonitor(QStringLiteral("right"));
+    bar->ApplyEdge(E::abeTop);
+    QCOMPARE(bar->GetWindowRect(), (TRect{1024, 30, 2048, 79}));
+    const std::vector<TMonitor> monitors = bar->Monitors();
+    QCOMPARE(monitors.size(), size_t(2));
+    QCOMPARE(monitors[0].WorkArea, (TRect{0, 0, 1024, 768}));
+    QCOMPARE(monitors[1].WorkArea, (TRect{1024, 79, 2048, 768}));
+    // The panel goes: the bar moves up to the right monitor's edge.
+    shell->SetPanel(platform::appbarmsg::ABE_TOP, 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(bar->GetWindowRect(), (TRect{1024, 0, 2048, 49}));
 }
 
 void tst_AppBarShell::destroyRemovesRegistration()

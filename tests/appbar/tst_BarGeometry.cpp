@@ -31,6 +31,8 @@ private slots:
     void tearOff();
     void autoHideRect_data();
     void autoHideRect();
+    void onAMonitorOfSeveral_data();
+    void onAMonitorOfSeveral();
     void sizedRect_data();
     void sizedRect();
     void trackingLimits_data();
@@ -380,6 +382,54 @@ void tst_BarGeometry::autoHideRect()
     QFETCH(TRect, bar);
     QFETCH(TRect, expected);
     QCOMPARE(AutoHideRect(edge, revealed, bar, 2, 2, 1024, 768), expected);
+}
+
+void tst_BarGeometry::onAMonitorOfSeveral_data()
+{
+    // The edge and the auto-hide places of one monitor of two: the right one of a pair side by
+    // side (1024 x 768 each), or the lower one of a pair stacked.
+    QTest::addColumn<TRect>("monitor");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<TAppBarEdge>("edge");
+    QTest::addColumn<TRect>("hidden"); // a 1024 x 49 bar at edge, hidden
+
+    const TRect right{1024, 0, 2048, 768};
+    const TRect lower{0, 768, 1024, 1536};
+    QTest::newRow("right monitor, near its top")
+        << right << QPoint(1536, 5) << E::abeTop << TRect{1024, 2 - 49, 2048, 2};
+    // By its own diagonals: by the primary monitor's, (1100, 760) would lie in the right triangle.
+    QTest::newRow("right monitor, near its bottom")
+        << right << QPoint(1100, 760) << E::abeBottom << TRect{1024, 766, 2048, 815};
+    QTest::newRow("right monitor, near its left side: floats")
+        << right << QPoint(1030, 300) << E::abeFloat << TRect{};
+    QTest::newRow("right monitor, inside its work area: floats")
+        << right << QPoint(1536, 400) << E::abeFloat << TRect{};
+    QTest::newRow("lower monitor, near its top")
+        << lower << QPoint(512, 770) << E::abeTop << TRect{0, 768 + 2 - 49, 1024, 768 + 2};
+    QTest::newRow("lower monitor, near its bottom")
+        << lower << QPoint(512, 1530) << E::abeBottom << TRect{0, 1534, 1024, 1583};
+}
+
+void tst_BarGeometry::onAMonitorOfSeveral()
+{
+    QFETCH(TRect, monitor);
+    QFETCH(QPoint, point);
+    QFETCH(TAppBarEdge, edge);
+    QFETCH(TRect, hidden);
+    const platform::FakeSystemMetrics metrics; // the primary monitor, 1024 x 768
+    const TAppBarFlags allowed = TAppBarFlags::fromByte(0x1A);
+    QCOMPARE(EdgeAtPoint(allowed, point, E::abeFloat, monitor.ToQRect(), monitor, metrics), edge);
+    QCOMPARE(EdgeAtCursor(false, allowed, point, E::abeFloat, monitor.ToQRect(), monitor, metrics),
+             edge);
+    QCOMPARE(EdgeAtCursor(true, allowed, point, E::abeFloat, monitor.ToQRect(), monitor, metrics),
+             E::abeFloat);
+    if (!IsDocked(edge)) return;
+    const TRect bar{0, 0, 1024, 49};
+    QCOMPARE(AutoHideRect(edge, false, bar, 2, 2, monitor), hidden);
+    const TRect revealed = AutoHideRect(edge, true, bar, 2, 2, monitor);
+    QCOMPARE(edge == E::abeTop ? revealed.Top : revealed.Bottom,
+             edge == E::abeTop ? monitor.Top : monitor.Bottom);
+    QCOMPARE(revealed.Left, monitor.Left);
 }
 
 void tst_BarGeometry::sizedRect_data()

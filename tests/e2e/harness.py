@@ -92,6 +92,49 @@ clock_font_color = #ffffff 100
 """
 
 
+# xfce4-panel with one panel along an edge (position 6: the top, 10: the bottom) and a clock.
+XFCE_PANEL_CONFIG = """\
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p={position};x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="{thickness}"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="clock"/>
+  </property>
+</channel>
+"""
+
+# lxqt-panel with one panel along an edge, a task bar and a clock.
+LXQT_PANEL_CONFIG = """\
+[General]
+__userfile__=true
+panels=panel1
+
+[panel1]
+plugins=taskbar,worldclock
+position={position}
+panelSize={thickness}
+desktop=0
+
+[taskbar]
+type=taskbar
+
+[worldclock]
+type=worldclock
+"""
+
+
 class Desktop:
     """An Xvfb display on a free number, optionally with a window manager (openbox, xfwm4 or
     icewm), for one test."""
@@ -203,6 +246,24 @@ class Desktop:
             self.run(["xrandr", "--addmode", "screen", mode])
         self.run(["xrandr", "--output", "screen", "--mode", mode])
 
+    def set_monitors(self, monitors):
+        """Splits Xvfb's one output into RandR monitors, as xrandr --setmonitor does for a
+        desktop spread over several screens: monitors is a list of (name, x, y, width, height),
+        the first the primary one, which takes the output. Waited for until RandR lists them."""
+        for i, (name, x, y, width, height) in enumerate(monitors):
+            mm = f"{width * 254 // 960}x{height * 254 // 960}"
+            mm_w, mm_h = mm.split("x")
+            self.run(["xrandr", "--setmonitor", name, f"{width}/{mm_w}x{height}/{mm_h}+{x}+{y}",
+                      "screen" if i == 0 else "none"])
+        names = [m[0] for m in monitors]
+        wait_for(lambda: [l.split()[1].lstrip("+*") for l in
+                          self.run(["xrandr", "--listmonitors"]).splitlines()[1:]] == names,
+                 what=f"the monitors {names}")
+
+    def remove_monitor(self, name):
+        """Unplugs a monitor set with set_monitors."""
+        self.run(["xrandr", "--delmonitor", name])
+
     def xdotool(self, *args):
         return self.run(["xdotool", *[str(a) for a in args]])
 
@@ -286,6 +347,40 @@ class Desktop:
                     return w
             return None
         proc.window = wait_for(strut, what="tint2's panel")
+        return proc
+
+    def start_desktop_panel(self, kind, edge, thickness=30):
+        """The panel of a desktop environment along the whole of one edge ("top" or "bottom"),
+        about thickness pixels thick (each draws its own border): kind "xfce" (xfce4-panel, with
+        a clock) or "lxqt" (lxqt-panel, with a task bar and a clock), on a session bus of its
+        own, its settings in the test's folder. Waited for until the work area leaves its strip
+        out. Its process, for the test to end."""
+        home = os.path.join(self.tmp, f"{kind}-{time.monotonic_ns()}")
+        config = os.path.join(home, "config")
+        env = dict(self.env, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   NO_AT_BRIDGE="1")
+        if kind == "xfce":
+            folder = os.path.join(config, "xfce4", "xfconf", "xfce-perchannel-xml")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "xfce4-panel.xml"), "w") as f:
+                f.write(XFCE_PANEL_CONFIG.format(position=6 if edge == "top" else 10,
+                                                 thickness=thickness))
+            argv = ["xfce4-panel"]
+        elif kind == "lxqt":
+            os.makedirs(os.path.join(config, "lxqt"))
+            with open(os.path.join(config, "lxqt", "panel.conf"), "w") as f:
+                f.write(LXQT_PANEL_CONFIG.format(position=edge.capitalize(), thickness=thickness))
+            env["QT_QPA_PLATFORM"] = "xcb"
+            argv = ["lxqt-panel"]
+        else:
+            raise ValueError(f"unknown panel {kind!r}")
+        # The panel's settings daemon (xfconfd) comes with the bus and ends with its group.
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line_from(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"],
+            "the panel's session bus", env=env, group=True)
+        before = self.work_area()
+        proc = self.spawn(argv, env=env)
+        wait_for(lambda: self.work_area() != before, what=f"{argv[0]}'s strip")
         return proc
 
     def drag(self, start, end, steps=12):

@@ -35,7 +35,9 @@ BEHAVIOUR = {
     # follows where the window manager put it, and records that corner, instead of keeping a
     # corner it is not at.
     # The same for a window mapped over a panel's strip: it is pushed below the panel.
-    "xfwm4": {"torn_off_left": 0, "floating_below_panel": True},
+    # It also maximises a window across both of two RandR monitors split from one output
+    # (xrandr --setmonitor), below the strip of a bar on either.
+    "xfwm4": {"torn_off_left": 0, "floating_below_panel": True, "maximises_across_monitors": True},
     "icewm": {"torn_off_left": 5 - 770 // 2},
 }
 assert set(BEHAVIOUR) == set(WINDOW_MANAGERS)
@@ -399,6 +401,115 @@ class DockingOnWindowManagers(unittest.TestCase):
                            f"the corner {left[:2]} stored")
                 self.stop(w)
                 self.assertEqual((w.settings()["X"], w.settings()["Y"]), left[:2])
+
+    def test_two_monitors(self):
+        # Xvfb's one output split into two RandR monitors: the bar dropped on the second docks
+        # across that monitor only, the menu docks it on the monitor it stands on, a restart
+        # finds it there, and unplugging that monitor moves it to the primary one.
+        layouts = {
+            # name: screen size, monitors (the first the primary), the drop point at the
+            # second's top, the bar there, its strut; the drop point at the first's bottom, the
+            # bar there, its strut; a drop point in the middle of the second; the bar at the
+            # second's bottom, its strut
+            "side by side": ((2048, 768), [("left", 0, 0, 1024, 768), ("right", 1024, 0, 1024, 768)],
+                             (1536, 3), (1024, 0, 1024, 49),
+                             (0, 0, 49, 0, 0, 0, 0, 0, 1024, 2047, 0, 0),
+                             (512, 765), (0, 719, 1024, 49),
+                             (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, 1023), (1536, 300),
+                             (1024, 768 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 1024, 2047)),
+            # The top of the lower monitor and the bottom of the upper one are no edges of the
+            # screen: a strut there would take the whole of the other monitor, so the bar
+            # reserves nothing there.
+            "stacked": ((1024, 1536), [("upper", 0, 0, 1024, 768), ("lower", 0, 768, 1024, 768)],
+                        (512, 771), (0, 768, 1024, 49), None,
+                        (512, 765), (0, 719, 1024, 49), None, (512, 1100),
+                        (0, 1536 - 49, 1024, 49), (0, 0, 0, 49, 0, 0, 0, 0, 0, 0, 0, 1023)),
+        }
+        for wm in WMS:
+            for layout, (size, monitors, drop, top, top_strut, first_drop, first_bottom,
+                         first_strut, float_drop, bottom, bottom_strut) in layouts.items():
+                with self.subTest(wm=wm, layout=layout):
+                    d = Desktop(wm=wm, width=size[0], height=size[1])
+                    self.addCleanup(d.close)
+                    d.set_monitors(monitors)
+                    primary, second = monitors[0][0], monitors[1][0]
+                    w = self.start(d)
+                    self.until(lambda: w.settings().get("Dock") == "Float", "the first pass")
+                    d.drag(self.at(w, EMPTY_FLOATING), drop)
+                    self.until(lambda: w.geometry() == top, f"the bar at the top of {second}")
+                    self.until(lambda: self.strut(w) == top_strut, f"the strut {top_strut}")
+                    self.until(lambda: w.settings().get("Monitor") == second,
+                               f'"Monitor" = "{second}"')
+                    if layout == "side by side":
+                        # The strut holds the right monitor's columns only: a window maximised
+                        # on the left one keeps its whole height, one on the right stays below
+                        # the bar.
+                        for name, x, expect_top in (("maxleft", 100, 0),
+                                                    ("maxright", 1124, 49)):
+                            other = d.other_window(name, f"maximised on {name[3:]}")
+                            d.run(["wmctrl", "-i", "-r", other, "-e", f"0,{x},200,-1,-1"])
+                            self.until(lambda: (d.window_geometry(other) or (0,))[0] >= x - 10,
+                                       f"the window moved to x {x}")
+                            d.run(["wmctrl", "-i", "-r", other, "-b",
+                                   "add,maximized_vert,maximized_horz"])
+                            self.until(lambda: (d.window_geometry(other) or (0, 0, 0, 0))[3] > 600,
+                                       f"the window maximised on the {name[3:]}")
+                            g = d.window_geometry(other)
+                            gx, gy, gw, gh = g
+                            if BEHAVIOUR[wm].get("maximises_across_monitors"):
+                                self.assertEqual((gx, gw), (0, 2048), g)
+                                self.assertGreaterEqual(gy, 49, g)
+                                continue
+                            self.assertTrue(x - 100 <= gx < x - 100 + 1024 and gw <= 1024,
+                                            f"maximised on its own monitor: {g}")
+                            # The client's top: below its title bar, and so below the bar's strip
+                            # on the right; on the left its frame reaches the screen's top and
+                            # the client the bottom.
+                            if expect_top:
+                                self.assertGreaterEqual(gy, expect_top, g)
+                            else:
+                                self.assertLess(gy, 49, g)
+                                self.assertGreaterEqual(gy + gh, 760, g)
+                        self.shot(d, f"wavedeck-second-monitor-{wm}.png")
+                    # Dropped at the bottom of the primary one: there, the strut (or none, where
+                    # it would reach over the other monitor) moving with it.
+                    d.drag(self.at(w, EMPTY_DOCKED), first_drop)
+                    self.until(lambda: w.geometry() == first_bottom, f"the bar on {primary}")
+                    self.until(lambda: self.strut(w) == first_strut, f"the strut {first_strut}")
+                    self.until(lambda: w.settings().get("Monitor") == primary,
+                               f'"Monitor" = "{primary}"')
+                    # Torn off over the second one, it floats there; the menu's "Bottom" docks
+                    # it on the monitor it stands on.
+                    d.drag(self.at(w, EMPTY_DOCKED), float_drop)
+                    torn_off = (float_drop[0] - 770 // 2, float_drop[1], 770, 67)
+                    self.until(lambda: w.geometry() == torn_off and not self.is_dock(w),
+                               f"the bar floating at {torn_off}")
+                    self.until(lambda: w.settings().get("Dock") == "Float", '"Dock" = "Float"')
+                    # Mapped anew as a normal window: the menu's click waits for the map.
+                    self.until(lambda: "IsViewable" in d.run(["xwininfo", "-id", w.window],
+                                                             check=False), "the bar mapped")
+                    w.menu("d", "b")
+                    self.until(lambda: w.geometry() == bottom, f"the bar at the bottom of {second}")
+                    self.until(lambda: self.strut(w) == bottom_strut, f"the strut {bottom_strut}")
+                    self.stop(w)
+                    self.assertEqual((w.settings()["Dock"], w.settings()["Monitor"]),
+                                     ("Bottom", second))
+
+                    w = self.start(d, config=w.config)
+                    self.until(lambda: w.geometry() == bottom, f"{second} again after a restart")
+                    # Unplugged: the screen shrinks to the monitor left, and the other goes.
+                    x, y, width, height = monitors[0][1:]
+                    d.resize(width, height)
+                    d.remove_monitor(second)
+                    size = (width, height)
+                    at_primary = (x, y + height - 49, width, 49)
+                    self.until(lambda: w.geometry() == at_primary, f"the bar moved to {primary}")
+                    self.until(lambda: self.strut(w) == (0, 0, 0, size[1] - height + 49, 0, 0, 0,
+                                                         0, 0, 0, x, x + width - 1),
+                               f"the strut on {primary}")
+                    self.until(lambda: w.settings().get("Monitor") == primary,
+                               f'"Monitor" = "{primary}"')
+                    self.stop(w)
 
     def test_keys_work_the_radio_while_docked(self):
         for wm in WMS:

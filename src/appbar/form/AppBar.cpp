@@ -3,6 +3,7 @@
 // notifications.
 #include "appbar/form/AppBar.h"
 
+#include "appbar/BarMonitors.h"
 #include "appbar/BarRules.h"
 #include "platform/core/Clock.h"
 #include "platform/shell/InputState.h"
@@ -248,11 +249,42 @@ void TAppBar::MoveFloatBoundsTo(QPoint topLeft)
 void TAppBar::ProposedRect(TAppBarEdge E, TRect& R)
 {
     if (E == TAppBarEdge::abeFloat) return;
-    R = {0, 0, FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
-         FServices.metrics.GetSystemMetrics(SM_CYSCREEN)};
-    FDockedScreen = QSize(R.Width(), R.Height());
+    // The whole of the bar's monitor: on a screen of one monitor, the whole screen. A monitor
+    // that is gone gives way to the primary one, which the bar then stands on.
+    const TMonitor monitor = BarMonitor();
+    (FMoveEdge != TAppBarEdge::abeUnknown ? FMoveMonitor : FMonitor) = monitor.Name;
+    R = monitor.Bounds;
+    FDockedMonitor = R;
     if (!FAutoHide) BarMessage(ABM_QUERYPOS, E, 0, &R);
     R = DockedStrip(E, R, FDockSizes);
+}
+
+QString TAppBar::Monitor() const
+{
+    return FMoveEdge != TAppBarEdge::abeUnknown ? FMoveMonitor : FMonitor;
+}
+
+std::vector<TMonitor> TAppBar::Monitors() const
+{
+    std::vector<TMonitor> monitors;
+    if (FServices.shell) monitors = FServices.shell->Monitors();
+    if (monitors.empty()) {
+        const TRect screen{0, 0, FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
+                           FServices.metrics.GetSystemMetrics(SM_CYSCREEN)};
+        monitors.push_back({QString(), screen, TRect::FromQRect(WorkArea()), true});
+    }
+    return monitors;
+}
+
+TMonitor TAppBar::BarMonitor() const
+{
+    return MonitorNamed(Monitors(), Monitor());
+}
+
+QString TAppBar::MonitorStoodOn() const
+{
+    if (IsDocked(Edge())) return BarMonitor().Name;
+    return MonitorUnder(Monitors(), GetWindowRect()).Name;
 }
 
 quintptr TAppBar::BarHandle() const
@@ -307,11 +339,9 @@ void TAppBar::FullScreenAppChanged(bool Open)
 
 void TAppBar::BarPosChanged()
 {
-    // The shell also says so when the screen changed size; an auto-hide bar, which other bars
-    // never move, must then find its edge on the new screen.
-    const QSize screen(FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
-                       FServices.metrics.GetSystemMetrics(SM_CYSCREEN));
-    const bool resized = IsDocked(Edge()) && screen != FDockedScreen;
+    // The shell also says so when the screen changed size or a monitor came or went; an
+    // auto-hide bar, which other bars never move, must then find its edge on the new monitor.
+    const bool resized = IsDocked(Edge()) && BarMonitor().Bounds != FDockedMonitor;
     if (Edge() != TAppBarEdge::abeFloat && (!FAutoHide || resized)) ReapplyEdge();
 }
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -88,6 +89,12 @@ public:
     void setMaxHeight(int Value) { FMaxHeight = Value; }
     TAppBarTaskEntry TaskEntry() const { return FTaskEntry; }
     void setTaskEntry(TAppBarTaskEntry Value) { FTaskEntry = Value; }
+    // The name of the monitor the bar docks on (during a user move, the one under the pointer);
+    // empty or unknown: the primary monitor. Stored only, like AutoHide: it takes effect at the
+    // next application of the edge, which puts the primary's name here when the monitor named
+    // is gone.
+    QString Monitor() const;
+    void setMonitor(const QString& Value) { FMonitor = Value; }
 
     // The form's outer position and size in screen pixels. The size setters are held within the
     // tracking limits (GetMinMaxInfo).
@@ -149,6 +156,14 @@ public:
     TRect GetWindowRect() const;
     // SPI_GETWORKAREA: from the shell, or the toolkit's view without one.
     QRect WorkArea() const;
+    // The screen's monitors, the primary one first: from the shell, or without one the screen as
+    // one monitor with the toolkit's work area.
+    std::vector<TMonitor> Monitors() const;
+    // The monitor the bar docks on (Monitor(), or the primary one).
+    TMonitor BarMonitor() const;
+    // The name of the monitor the bar stands on: docked, its own; floating, the one under the
+    // window's centre.
+    QString MonitorStoodOn() const;
     // The client rectangle in screen coordinates.
     TRect ClientScreenRect() const;
     appbar::TFrameExtent FrameExtent() const;
@@ -233,9 +248,11 @@ private:
     TRect FDockSizes{32, 32, 32, 32};
     TRect FFloatBounds;
     bool FFullScreenOpen = false;
-    // The screen's size when ProposedRect last worked out a docked strip: an auto-hide bar
-    // reserves nothing, so only a change of that size moves it on ABN_POSCHANGED.
-    QSize FDockedScreen;
+    // The monitor's rectangle when ProposedRect last worked out a docked strip: an auto-hide bar
+    // reserves nothing, so only a change of its monitor moves it on ABN_POSCHANGED.
+    TRect FDockedMonitor;
+    QString FMonitor;     // the monitor docked on; empty: the primary one
+    QString FMoveMonitor; // during a user move, the monitor under the pointer
     bool FRevealed = false;
 
     quint32 FStyle = 0;

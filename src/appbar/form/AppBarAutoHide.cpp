@@ -30,8 +30,7 @@ bool TAppBar::AutoHidePlacement(bool RevealFlag, TRect& R) const
     if (!IsDocked(e) || !FAutoHide) return false;
     const platform::SystemMetrics& m = FServices.metrics;
     R = AutoHideRect(e, RevealFlag, R, 2 * m.GetSystemMetrics(SM_CXBORDER),
-                     2 * m.GetSystemMetrics(SM_CYBORDER), m.GetSystemMetrics(SM_CXSCREEN),
-                     m.GetSystemMetrics(SM_CYSCREEN));
+                     2 * m.GetSystemMetrics(SM_CYBORDER), BarMonitor().Bounds);
     return true;
 }
 

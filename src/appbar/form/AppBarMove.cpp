@@ -2,6 +2,7 @@
 // during a move, the end-of-move pass, and following a move that the window manager made.
 #include "appbar/form/AppBar.h"
 
+#include "appbar/BarMonitors.h"
 #include "appbar/BarMove.h"
 #include "platform/shell/InputState.h"
 #include "platform/shell/SystemMetrics.h"
@@ -54,12 +55,15 @@ int TAppBar::HitTest(QPoint ScreenPos) const
 
 void TAppBar::WmEnterSizeMove()
 {
+    FMoveMonitor = FMonitor;
     FMoveEdge = Edge();
 }
 
 void TAppBar::WmMoving(TRect& R, QPoint MessagePos)
 {
     const TAppBarEdge e = EdgeAtCursor(MessagePos);
+    // The bar docks on the monitor it is dropped on.
+    FMoveMonitor = MonitorAt(Monitors(), MessagePos).Name;
     if (FMoveEdge != TAppBarEdge::abeFloat && e == TAppBarEdge::abeFloat)
         R = TearOffRect(FFloatBounds, MessagePos);
     FMoveEdge = e;
@@ -70,13 +74,15 @@ void TAppBar::WmMoving(TRect& R, QPoint MessagePos)
 void TAppBar::WmExitSizeMove()
 {
     const TAppBarEdge e = FMoveEdge;
+    if (e != TAppBarEdge::abeUnknown) FMonitor = FMoveMonitor;
     FMoveEdge = TAppBarEdge::abeUnknown;
     const TRect R = GetWindowRect();
 
     if (e == FEdge) FDockSizes = DockSizesAfterMove(e, FDockSizes, R);
     if (e == TAppBarEdge::abeFloat)
-        FFloatBounds =
-            FEdge == TAppBarEdge::abeFloat ? R : TornOffFloatBounds(R, FFloatBounds, WorkArea());
+        FFloatBounds = FEdge == TAppBarEdge::abeFloat
+                           ? R
+                           : TornOffFloatBounds(R, FFloatBounds, BarMonitor().WorkArea.ToQRect());
     ApplyEdge(e);
 }
 
@@ -88,20 +94,28 @@ void TAppBar::WmSizing(int Side, TRect& R) const
 
 appbar::TTrackLimits TAppBar::GetMinMaxInfo() const
 {
-    return TrackingLimits(Edge(), FMinWidth, FMinHeight, FMaxWidth, FMaxHeight,
-                          FServices.metrics.GetSystemMetrics(SM_CXSCREEN),
-                          FServices.metrics.GetSystemMetrics(SM_CYSCREEN));
+    const TAppBarEdge e = Edge();
+    if (e == TAppBarEdge::abeFloat)
+        return TrackingLimits(e, FMinWidth, FMinHeight, FMaxWidth, FMaxHeight, 0, 0);
+    // A docked bar spans its monitor, which may be larger than the primary one.
+    const TRect monitor = BarMonitor().Bounds;
+    return TrackingLimits(e, FMinWidth, FMinHeight, FMaxWidth, FMaxHeight, monitor.Width(),
+                          monitor.Height());
 }
 
 TAppBarEdge TAppBar::EdgeAtCursor(QPoint P) const
 {
-    return appbar::EdgeAtCursor(FServices.input.KeyDown(VK_CONTROL), FFlags, P, FEdge, WorkArea(),
-                                FServices.metrics);
+    const TMonitor monitor = MonitorAt(Monitors(), P);
+    return appbar::EdgeAtCursor(FServices.input.KeyDown(VK_CONTROL), FFlags, P, FEdge,
+                                monitor.WorkArea.ToQRect(), monitor.Bounds, FServices.metrics);
 }
 
 TAppBarEdge TAppBar::EdgeAtPoint(TAppBarFlags AllowedFlags, QPoint P) const
 {
-    return appbar::EdgeAtPoint(AllowedFlags, P, FEdge, WorkArea(), FServices.metrics);
+    // The monitor under the pointer: its work area and its diagonals.
+    const TMonitor monitor = MonitorAt(Monitors(), P);
+    return appbar::EdgeAtPoint(AllowedFlags, P, FEdge, monitor.WorkArea.ToQRect(), monitor.Bounds,
+                               FServices.metrics);
 }
 
 void TAppBar::moveEvent(QMoveEvent* event)

@@ -6,6 +6,19 @@
 #include "platform/desktop/TrayIcon.h"
 #include "platform/settings/RegistryEnhanced.h"
 
+namespace
+{
+
+// "Monitor" only when it changes: the bar's edge is applied again on every notification of the
+// shell, and the monitor changes far less often.
+void StoreMonitor(TRegistryEnhanced& registry, const QString& monitor)
+{
+    if (registry.ReadValue("Monitor", "").AsString() != monitor)
+        registry.WriteValue("Monitor", monitor);
+}
+
+} // namespace
+
 void TfrmMain::EdgeChanged(bool DuringMove, TAppBarEdge NewEdge)
 {
     // The start-up restores the edge first; the pass posted at window creation brings the menu,
@@ -24,11 +37,13 @@ void TfrmMain::EdgeChanged(bool DuringMove, TAppBarEdge NewEdge)
             TrayIcon().setActive(false);
             mnuDockTop->setChecked(true);
             Registry->WriteValue("Dock", "Top");
+            StoreMonitor(*Registry, Monitor());
             break;
         case TAppBarEdge::abeBottom:
             TrayIcon().setActive(false);
             mnuDockBottom->setChecked(true);
             Registry->WriteValue("Dock", "Bottom");
+            StoreMonitor(*Registry, Monitor());
             break;
         default:
             break;
@@ -47,6 +62,8 @@ void TfrmMain::mnuDockTopClick()
 {
     mnuDockTop->setChecked(true);
     Registry->WriteValue("Dock", "Top");
+    // At the top of the monitor it stands on, which a floating bar may have been moved to.
+    setMonitor(MonitorStoodOn());
     ApplyEdge(TAppBarEdge::abeTop);
     ReapplyEdge();
 }
@@ -55,6 +72,7 @@ void TfrmMain::mnuDockBottomClick()
 {
     mnuDockBottom->setChecked(true);
     Registry->WriteValue("Dock", "Bottom");
+    setMonitor(MonitorStoodOn());
     ApplyEdge(TAppBarEdge::abeBottom);
     ReapplyEdge();
 }

@@ -141,4 +141,22 @@ TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness)
     }
 }
 
+TRect MonitorWorkArea(const TRect& monitor, const std::vector<std::vector<TRect>>& byEdge)
+{
+    TRect area = monitor;
+    for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM && edge < byEdge.size(); ++edge) {
+        // Only strips on the monitor: one at the top of the lower of two stacked monitors
+        // shares the upper one's columns but none of its rows.
+        std::vector<TRect> on;
+        for (const TRect& strip : byEdge[edge])
+            if (strip.Left < monitor.Right && monitor.Left < strip.Right &&
+                strip.Top < monitor.Bottom && monitor.Top < strip.Bottom)
+                on.push_back(strip);
+        area = PushedPast(edge, area, on);
+    }
+    area.Right = std::max(area.Right, area.Left);
+    area.Bottom = std::max(area.Bottom, area.Top);
+    return area;
+}
+
 } // namespace platform

@@ -58,4 +58,10 @@ TRect EdgeLine(quint32 edge, const TRect& rc);
 // The strip thickness pixels thick along the whole of screen's side at edge.
 TRect EdgeStrip(quint32 edge, const TRect& screen, int thickness);
 
+// A monitor's work area: monitor with each side moved inwards past the strips reserved at that
+// edge (byEdge[ABE_LEFT] .. byEdge[ABE_BOTTOM]) that lie on it, so a panel on another monitor
+// beside it or above it takes nothing from it. Strips that reach past the
+// monitor's far side leave it empty, never inside out.
+TRect MonitorWorkArea(const TRect& monitor, const std::vector<std::vector<TRect>>& byEdge);
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace platform
 {
@@ -33,6 +34,9 @@ public:
     // SPI_GETWORKAREA: the primary screen less the strips that bars and panels reserve (QRect
     // with its inclusive right and bottom).
     virtual QRect WorkArea() const = 0;
+    // The screen's monitors, the primary one first; never empty. A bar docks at an edge of one
+    // of them: ABM_QUERYPOS and ABM_SETPOS take and answer rectangles on that monitor.
+    virtual std::vector<TMonitor> Monitors() const = 0;
     // SetWindowPos's insert-after for the bar: TopMost keeps it above ordinary windows, Bottom
     // puts it beneath them, NoTopMost (and Top) leaves it among them.
     virtual void SetZOrder(quintptr hWnd, TInsertAfter order) = 0;

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QtGlobal>
 
 // A screen rectangle in the window system's convention: Right and Bottom are exclusive, so the
@@ -36,6 +37,18 @@ struct TRect {
         return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
     }
     QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
+};
+
+// One monitor of the screen (a RandR monitor on X11): its name, which is its output's ("HDMI-1"),
+// where it lies on the screen, and its work area, the monitor less the strips that bars and
+// panels reserve on it.
+struct TMonitor {
+    QString Name;
+    TRect Bounds;
+    TRect WorkArea;
+    bool Primary = false;
+
+    bool operator==(const TMonitor&) const = default;
 };
 
 // Where SetWindowPos puts the window in the z-order (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,

@@ -20,7 +20,10 @@ bool isSide(quint32 edge)
 
 } // namespace
 
-SimulatedShell::SimulatedShell(const QRect& screen) : m_screen(screen) {}
+SimulatedShell::SimulatedShell(const QRect& screen)
+    : m_screen(screen), m_monitors{{QStringLiteral("screen"), screen}}
+{
+}
 
 quintptr SimulatedShell::AppBarMessage(quint32 msg, TAppBarData& data)
 {
@@ -123,13 +126,22 @@ void SimulatedShell::Reserve(quintptr hWnd, quint32 edge, const TRect& strip)
 
 QRect SimulatedShell::WorkArea() const
 {
-    const TRect screen = TRect::FromQRect(m_screen);
-    TRect area = screen;
+    return Monitors().front().WorkArea.ToQRect();
+}
+
+std::vector<TMonitor> SimulatedShell::Monitors() const
+{
+    std::vector<std::vector<TRect>> strips(ABE_BOTTOM + 1);
     for (const auto& [edge, panel] : m_panels)
-        area = WithoutStrip(edge, area, PanelStrip(edge, panel));
+        strips[edge].push_back(PanelStrip(edge, panel));
     for (const auto& [hWnd, bar] : m_bars)
-        area = WithoutStrip(bar.edge, area, bar.strip);
-    return area.ToQRect();
+        if (isSide(bar.edge) && !bar.strip.IsEmpty()) strips[bar.edge].push_back(bar.strip);
+    std::vector<TMonitor> monitors;
+    for (const Monitor& m : m_monitors) {
+        const TRect bounds = TRect::FromQRect(m.bounds);
+        monitors.push_back({m.name, bounds, MonitorWorkArea(bounds, strips), monitors.empty()});
+    }
+    return monitors;
 }
 
 void SimulatedShell::SetZOrder(quintptr hWnd, TInsertAfter order)
@@ -154,6 +166,16 @@ void SimulatedShell::Broadcast(quint32 code, qintptr lParam)
 
 void SimulatedShell::SetScreen(const QRect& screen)
 {
+    SetMonitors({{QStringLiteral("screen"), screen}});
+}
+
+void SimulatedShell::SetMonitors(const QList<Monitor>& monitors)
+{
+    if (monitors.isEmpty()) return;
+    m_monitors = monitors;
+    QRect screen;
+    for (const Monitor& m : monitors)
+        screen |= m.bounds;
     m_screen = screen;
     NotifyOthers(0, ABN_POSCHANGED, 0);
 }

@@ -17,7 +17,8 @@ namespace platform
 // bar per edge, ABM_REMOVE frees both, a change of a reserved strip sends ABN_POSCHANGED to every
 // other bar, and the work area is the screen less the strips. It serves the desktops without a bar
 // protocol and the tests, which also open and close full-screen applications on it and read back
-// what it was told.
+// what it was told. The screen may be made of several monitors: a bar docks at an edge of the
+// monitor whose rectangle it asks about, beside the strips that overlap that monitor only.
 class SimulatedShell : public Shell
 {
 public:
@@ -32,10 +33,19 @@ public:
         quintptr result = 0;
     };
 
+    // One monitor of the screen as a test lays it out.
+    struct Monitor {
+        QString name;
+        QRect bounds;
+    };
+
+    // screen: one monitor, named "screen".
     explicit SimulatedShell(const QRect& screen = QRect(0, 0, 1024, 768));
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
+    // The primary monitor's work area.
     QRect WorkArea() const override;
+    std::vector<TMonitor> Monitors() const override;
     void SetZOrder(quintptr hWnd, TInsertAfter order) override;
     void ShowTaskButton(quintptr hWnd, bool show) override;
     void Flush() override { ++m_flushes; }
@@ -46,8 +56,12 @@ public:
     // ABN_STATECHANGE or ABN_WINDOWARRANGE, which only this shell raises.
     void Broadcast(quint32 code, qintptr lParam);
     // The screen changes size: ABN_POSCHANGED to every registered bar. The strips the bars
-    // reserved stay as they were until each bar docks again.
+    // reserved stay as they were until each bar docks again. It is one monitor, "screen".
     void SetScreen(const QRect& screen);
+    // Monitors are plugged in or out or laid out anew, the first the primary one (the list is
+    // never left empty: without one the screen stays as it was); the screen is the rectangle
+    // around them. ABN_POSCHANGED as for SetScreen.
+    void SetMonitors(const QList<Monitor>& monitors);
     // The desktop's own panel at edge, thickness pixels thick (0: none), which is no bar and
     // reserves its strip ahead of every bar, as a window manager's task bar or a panel program
     // such as tint2 does; ABN_POSCHANGED to every registered bar when it changes. It runs along
@@ -91,6 +105,7 @@ private:
     void NotifyOthers(quintptr self, quint32 code, qintptr lParam);
 
     QRect m_screen;
+    QList<Monitor> m_monitors;
     std::map<quint32, Panel> m_panels; // by edge
     std::map<quintptr, Bar> m_bars;
     std::map<quint32, quintptr> m_autoHide;

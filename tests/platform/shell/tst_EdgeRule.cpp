@@ -40,6 +40,8 @@ private slots:
     void unlistedStrip();
     void clearOfSides_data();
     void clearOfSides();
+    void monitorWorkArea_data();
+    void monitorWorkArea();
 };
 
 void tst_EdgeRule::withoutStrip_data()
@@ -278,6 +280,54 @@ void tst_EdgeRule::clearOfSides()
     QFETCH(Strips, second);
     QFETCH(TRect, expected);
     QCOMPARE(platform::ClearOfSides(edge, rc, probe, {vec(first), vec(second)}), expected);
+}
+
+void tst_EdgeRule::monitorWorkArea_data()
+{
+    // The strips reserved at each edge, in screen coordinates, as struts give them.
+    QTest::addColumn<TRect>("monitor");
+    QTest::addColumn<Strips>("top");
+    QTest::addColumn<Strips>("bottom");
+    QTest::addColumn<Strips>("left");
+    QTest::addColumn<TRect>("expected");
+
+    const TRect left{0, 0, 1024, 768};
+    const TRect right{1024, 0, 2048, 768};
+    const TRect lower{0, 768, 1024, 1536};
+    const TRect rightTop{1024, 0, 2048, 49};
+    QTest::newRow("side by side: a bar at the top of the right monitor")
+        << right << Strips{rightTop} << Strips{} << Strips{} << TRect{1024, 49, 2048, 768};
+    QTest::newRow("side by side: the left monitor keeps its height")
+        << left << Strips{rightTop} << Strips{} << Strips{} << left;
+    QTest::newRow("side by side: a panel across both, and a bar below it on the right")
+        << right << Strips{TRect{0, 0, 2048, 30}, TRect{1024, 0, 2048, 79}} << Strips{} << Strips{}
+        << TRect{1024, 79, 2048, 768};
+    QTest::newRow("side by side: a panel down the left side of the left monitor")
+        << right << Strips{} << Strips{} << Strips{TRect{0, 0, 40, 768}} << right;
+    QTest::newRow("stacked: the upper monitor's top strip leaves the lower one")
+        << lower << Strips{TRect{0, 0, 1024, 49}} << Strips{} << Strips{} << lower;
+    QTest::newRow("stacked: a strut at the top of the lower one, from the screen's top")
+        << lower << Strips{TRect{0, 0, 1024, 768 + 30}} << Strips{} << Strips{}
+        << TRect{0, 798, 1024, 1536};
+    QTest::newRow("stacked: a bar at the top of the lower one leaves the upper one")
+        << left << Strips{TRect{0, 768, 1024, 817}} << Strips{} << Strips{} << left;
+    QTest::newRow("stacked: a bottom strip of the lower one leaves the upper one")
+        << left << Strips{} << Strips{TRect{0, 1487, 1024, 1536}} << Strips{} << left;
+    QTest::newRow("a strip past the far side: empty, not inside out")
+        << right << Strips{TRect{1024, 0, 2048, 900}} << Strips{} << Strips{}
+        << TRect{1024, 900, 2048, 900};
+}
+
+void tst_EdgeRule::monitorWorkArea()
+{
+    QFETCH(TRect, monitor);
+    QFETCH(Strips, top);
+    QFETCH(Strips, bottom);
+    QFETCH(Strips, left);
+    QFETCH(TRect, expected);
+    const TRect area = platform::MonitorWorkArea(monitor, {vec(left), vec(top), {}, vec(bottom)});
+    QCOMPARE(area, expected);
+    QVERIFY(area.Width() >= 0 && area.Height() >= 0);
 }
 
 QTEST_GUILESS_MAIN(tst_EdgeRule)

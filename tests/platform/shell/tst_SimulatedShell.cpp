@@ -76,6 +76,7 @@ private slots:
     void positions_data();
     void positions();
     void workArea();
+    void monitors();
     void autoHidePerEdge();
     void notifications();
     void windowManagerState();
@@ -212,6 +213,39 @@ void tst_SimulatedShell::workArea()
     QCOMPARE(shell->WorkArea(), QRect(0, 49, 1024, 719));
     msg(ABM_REMOVE, *a, 5);
     QCOMPARE(shell->WorkArea(), QRect(0, 0, 1024, 768));
+}
+
+void tst_SimulatedShell::monitors()
+{
+    // Two monitors side by side: a bar at the top of the right one takes its strip from that
+    // monitor's work area only, and the primary one's (the work area) keeps its height.
+    msg(ABM_NEW, *a, 5);
+    msg(ABM_NEW, *b, 5);
+    QCoreApplication::sendPostedEvents();
+    a->got.clear();
+    shell->SetMonitors({{"DP-1", QRect(0, 0, 1024, 768)}, {"HDMI-1", QRect(1024, 0, 1280, 1024)}});
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(a->got, (QList<QPair<quintptr, qintptr>>{{ABN_POSCHANGED, 0}}));
+    TRect rc{1024, 0, 2304, 1024};
+    msg(ABM_QUERYPOS, *b, ABE_TOP, &rc);
+    QCOMPARE(rc, (TRect{1024, 0, 2304, 1024}));
+    rc = {1024, 0, 2304, 49};
+    msg(ABM_SETPOS, *b, ABE_TOP, &rc);
+    const std::vector<TMonitor> m = shell->Monitors();
+    QCOMPARE(m.size(), size_t(2));
+    QCOMPARE(m[0], (TMonitor{"DP-1", {0, 0, 1024, 768}, {0, 0, 1024, 768}, true}));
+    QCOMPARE(m[1], (TMonitor{"HDMI-1", {1024, 0, 2304, 1024}, {1024, 49, 2304, 1024}, false}));
+    QCOMPARE(shell->WorkArea(), QRect(0, 0, 1024, 768));
+    // A second bar on that edge of the other monitor lies against the edge, not below the first.
+    rc = {0, 0, 1024, 768};
+    msg(ABM_QUERYPOS, *a, ABE_TOP, &rc);
+    QCOMPARE(rc, (TRect{0, 0, 1024, 768}));
+    // An empty list leaves the monitors as they are.
+    shell->SetMonitors({});
+    QCOMPARE(shell->Monitors().size(), size_t(2));
+    shell->SetScreen(QRect(0, 0, 800, 600));
+    QCOMPARE(shell->Monitors().front().Name, QStringLiteral("screen"));
+    QCOMPARE(shell->Monitors().size(), size_t(1));
 }
 
 void tst_SimulatedShell::autoHidePerEdge()

@@ -28,6 +28,8 @@ class tst_X11Struts : public QObject
 private slots:
     void strutFor_data();
     void strutFor();
+    void coversOtherMonitor_data();
+    void coversOtherMonitor();
     void fromStrut();
     void stripsOn_data();
     void stripsOn();
@@ -78,6 +80,51 @@ void tst_X11Struts::strutFor()
     QCOMPARE(s.IsEmpty(), expected.IsEmpty());
     QCOMPARE(platform::x11::ToStrut(s),
              (std::array<quint32, 4>{expected.v[0], expected.v[1], expected.v[2], expected.v[3]}));
+}
+
+void tst_X11Struts::coversOtherMonitor_data()
+{
+    using Monitors = QList<TRect>;
+    QTest::addColumn<quint32>("edge");
+    QTest::addColumn<TRect>("strip");
+    QTest::addColumn<QSize>("root");
+    QTest::addColumn<Monitors>("monitors");
+    QTest::addColumn<bool>("expected");
+
+    const Monitors sideBySide{{0, 0, 1024, 768}, {1024, 0, 2048, 768}};
+    const Monitors stacked{{0, 0, 1024, 768}, {0, 768, 1024, 1536}};
+    // A larger monitor on the left, a smaller one on the right with nothing below it.
+    const Monitors sizes{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
+    QTest::newRow("one monitor") << ABE_TOP << TRect{0, 0, 1024, 49} << QSize(1024, 768)
+                                 << Monitors{{0, 0, 1024, 768}} << false;
+    QTest::newRow("side by side, top of the right one")
+        << ABE_TOP << TRect{1024, 0, 2048, 49} << QSize(2048, 768) << sideBySide << false;
+    QTest::newRow("side by side, bottom of the left one")
+        << ABE_BOTTOM << TRect{0, 719, 1024, 768} << QSize(2048, 768) << sideBySide << false;
+    QTest::newRow("stacked, top of the upper one")
+        << ABE_TOP << TRect{0, 0, 1024, 49} << QSize(1024, 1536) << stacked << false;
+    QTest::newRow("stacked, top of the lower one: over the upper one")
+        << ABE_TOP << TRect{0, 768, 1024, 817} << QSize(1024, 1536) << stacked << true;
+    QTest::newRow("stacked, bottom of the upper one: over the lower one")
+        << ABE_BOTTOM << TRect{0, 719, 1024, 768} << QSize(1024, 1536) << stacked << true;
+    QTest::newRow("stacked, bottom of the lower one")
+        << ABE_BOTTOM << TRect{0, 1487, 1024, 1536} << QSize(1024, 1536) << stacked << false;
+    QTest::newRow("different sizes, bottom of the smaller one: over nothing but the gap")
+        << ABE_BOTTOM << TRect{1280, 719, 2304, 768} << QSize(2304, 1024) << sizes << false;
+    QTest::newRow("no edge") << 5u << TRect{0, 768, 1024, 817} << QSize(1024, 1536) << stacked
+                             << false;
+}
+
+void tst_X11Struts::coversOtherMonitor()
+{
+    QFETCH(quint32, edge);
+    QFETCH(TRect, strip);
+    QFETCH(QSize, root);
+    QFETCH(QList<TRect>, monitors);
+    QFETCH(bool, expected);
+    QCOMPARE(platform::x11::CoversOtherMonitor(
+                 edge, strip, root, std::vector<TRect>(monitors.begin(), monitors.end())),
+             expected);
 }
 
 void tst_X11Struts::fromStrut()

@@ -197,8 +197,7 @@ std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
 {
     std::vector<TRect> strips = x11::StripsOn(edge, OtherStruts(self), RootSize());
     if (edge <= ABE_BOTTOM && m_desktopStrips[edge] > 0)
-        strips.push_back(EdgeStrip(edge, TRect::FromQRect(QRect(QPoint(0, 0), RootSize())),
-                                   m_desktopStrips[edge]));
+        strips.push_back(EdgeStrip(edge, ScreensBounds(RootSize()), m_desktopStrips[edge]));
     return strips;
 }
 
@@ -239,7 +238,9 @@ bool X11Shell::UpdateDesktopStrips()
     xcb_ewmh_get_workarea_reply_wipe(&areas);
     if (!area) return false;
 
-    const TRect screen = TRect::FromQRect(QRect(QPoint(0, 0), root));
+    // Rows and columns of the root window that no monitor shows (an unplugged monitor's, a
+    // gap beside a smaller one) are outside the work area without any panel there.
+    const TRect screen = ScreensBounds(root);
     bool changed = false;
     for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
         // Beneath a strut that reaches as far, the window manager's own strip cannot be seen:
@@ -254,6 +255,15 @@ bool X11Shell::UpdateDesktopStrips()
         changed = true;
     }
     return changed;
+}
+
+TRect X11Shell::ScreensBounds(QSize root)
+{
+    QRect bounds;
+    for (const QScreen* screen : QGuiApplication::screens())
+        bounds |= screen->geometry();
+    bounds &= QRect(QPoint(0, 0), root);
+    return TRect::FromQRect(bounds.isEmpty() ? QRect(QPoint(0, 0), root) : bounds);
 }
 
 void X11Shell::ScreenChanged()
@@ -409,7 +419,15 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
             } else {
                 data.rc = PlacedStrip(edge, data.rc, StripsBeside(edge, window));
                 data.rc = ClearOfSides(edge, data.rc, data.rc, StripsAcross(edge, window));
-                changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
+                // At a monitor's edge that another monitor lies beyond, a strut would take that
+                // monitor too: the bar lies there and reserves nothing.
+                std::vector<TRect> monitors;
+                for (const TMonitor& m : Monitors())
+                    monitors.push_back(m.Bounds);
+                if (x11::CoversOtherMonitor(edge, data.rc, RootSize(), monitors))
+                    changed = SetStrut(*bar, std::nullopt);
+                else
+                    changed = SetStrut(*bar, x11::StrutFor(edge, data.rc, RootSize()));
             }
         }
         // Only a strut of its own that changed can have moved the other bars.
@@ -644,6 +662,34 @@ QRect X11Shell::WorkArea() const
     }
     xcb_ewmh_get_workarea_reply_wipe(&areas);
     return area;
+}
+
+std::vector<TMonitor> X11Shell::Monitors() const
+{
+    // Every client's strut, the bars' own among them, takes its strip from the monitors it
+    // overlaps, as the window manager takes it from the work area.
+    const std::vector<x11::StrutPartial> struts = OtherStruts(XCB_NONE);
+    const TRect root = TRect::FromQRect(QRect(QPoint(0, 0), RootSize()));
+    std::vector<std::vector<TRect>> strips(ABE_BOTTOM + 1);
+    for (quint32 edge = ABE_LEFT; edge <= ABE_BOTTOM; ++edge) {
+        strips[edge] = x11::StripsOn(edge, struts, RootSize());
+        if (m_desktopStrips[edge] > 0)
+            strips[edge].push_back(
+                EdgeStrip(edge, ScreensBounds(RootSize()), m_desktopStrips[edge]));
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::stable_partition(screens.begin(), screens.end(),
+                          [primary](const QScreen* s) { return s == primary; });
+    std::vector<TMonitor> monitors;
+    for (const QScreen* screen : screens) {
+        const TRect bounds = TRect::FromQRect(screen->geometry());
+        monitors.push_back(
+            {screen->name(), bounds, MonitorWorkArea(bounds, strips), screen == primary});
+    }
+    if (monitors.empty())
+        monitors.push_back({QString(), root, MonitorWorkArea(root, strips), true});
+    return monitors;
 }
 
 xcb_window_t X11Shell::AutoHideHolder(quint32 edge)

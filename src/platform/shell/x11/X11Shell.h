@@ -44,6 +44,9 @@ public:
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
     QRect WorkArea() const override;
+    // The toolkit's screens (RandR's monitors), each less the struts that overlap it: the work
+    // area that EWMH publishes is one rectangle for the whole screen.
+    std::vector<TMonitor> Monitors() const override;
     void SetZOrder(quintptr hWnd, TInsertAfter order) override;
     void ShowTaskButton(quintptr hWnd, bool show) override;
     void Flush() override;
@@ -84,6 +87,9 @@ private:
     std::vector<TRect> StripsBeside(quint32 edge, xcb_window_t self) const;
     // The same for each side that crosses edge (SidesAcross).
     std::vector<std::vector<TRect>> StripsAcross(quint32 edge, xcb_window_t self) const;
+    // The rectangle around the toolkit's screens, within a root window of the given size (all
+    // of it without screens).
+    static TRect ScreensBounds(QSize root);
     // Reads again what the window manager holds for panels of its own; whether that changed.
     bool UpdateDesktopStrips();
     // The screen changed size: the bars dock again on the new one.

@@ -101,4 +101,31 @@ std::vector<TRect> StripsOn(quint32 edge, const std::vector<StrutPartial>& strut
     return strips;
 }
 
+bool CoversOtherMonitor(quint32 edge, const TRect& strip, QSize root,
+                        const std::vector<TRect>& monitors)
+{
+    if (edge > ABE_BOTTOM || strip.IsEmpty()) return false;
+    // The strut's rectangle: from the root window's side to the strip's inner side.
+    TRect reach = strip;
+    switch (edge) {
+    case ABE_LEFT:
+        reach.Left = 0;
+        break;
+    case ABE_TOP:
+        reach.Top = 0;
+        break;
+    case ABE_RIGHT:
+        reach.Right = root.width();
+        break;
+    default:
+        reach.Bottom = root.height();
+        break;
+    }
+    const auto meets = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    return std::any_of(monitors.begin(), monitors.end(),
+                       [&](const TRect& m) { return meets(reach, m) && !meets(strip, m); });
+}
+
 } // namespace platform::x11

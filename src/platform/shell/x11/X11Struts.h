@@ -31,4 +31,11 @@ std::array<quint32, 4> ToStrut(const StrutPartial& strut);
 // there (in the struts' order): what the edge rule pushes a bar past.
 std::vector<TRect> StripsOn(quint32 edge, const std::vector<StrutPartial>& struts, QSize root);
 
+// Whether the strut that reserves strip at edge, measured from that side of a root window of the
+// given size, would also take part of a monitor other than strip's own (one that strip does not
+// touch). EWMH has no strut for the inner edge of a monitor: one at the top of the lower of two
+// monitors stacked one above the other reaches over the whole of the upper one.
+bool CoversOtherMonitor(quint32 edge, const TRect& strip, QSize root,
+                        const std::vector<TRect>& monitors);
+
 } // namespace platform::x11
