@@ -41,6 +41,7 @@ public:
     double roundTo = 0.0;          // the grid the read-out shows, 0 for exact
     bool stereoWhereSensed = true; // a station is also a stereo one
     QStringList asked;             // "tune 95.000", "seek up", "cancel seek", ...
+    QString failTuning;            // non-empty: a tuning raises the program's exception with it
 
 private:
     QList<double> m_stations;
