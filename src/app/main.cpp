@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         if (instance->acquire(exeName) == platform::SingleInstance::Role::Second)
             outcome = RunRemoteCommand(*instance, *command.remote, command.json);
         else if (command.remote->verb == TRemoteVerb::Status)
-            outcome = NoRunningCopy();
+            outcome = NoRunningCopy(instance->errorString());
         else
             outcome.exitStatus = -1; // none runs: this copy starts, then carries it out
         if (outcome.exitStatus >= 0) {

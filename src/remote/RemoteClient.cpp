@@ -41,7 +41,10 @@ TRemoteOutcome RunRemoteCommand(platform::SingleInstance& instance, const TRemot
     return outcome;
 }
 
-TRemoteOutcome NoRunningCopy()
+TRemoteOutcome NoRunningCopy(const QString& why)
 {
-    return {3, QString(), QStringLiteral("wavedeck: WAVEDECK is not running\n")};
+    return {3, QString(),
+            why.isEmpty()
+                ? QStringLiteral("wavedeck: WAVEDECK is not running\n")
+                : QStringLiteral("wavedeck: no running WAVEDECK can be reached: %1\n").arg(why)};
 }

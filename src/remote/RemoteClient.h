@@ -24,5 +24,6 @@ constexpr int kRemoteTimeoutMs = 10000;
 TRemoteOutcome RunRemoteCommand(platform::SingleInstance& instance, const TRemoteCommand& command,
                                 bool json, int timeoutMs = kRemoteTimeoutMs);
 
-// What a command says when no copy runs to take it: --status that none runs (exit status 3).
-TRemoteOutcome NoRunningCopy();
+// What --status says when no copy runs to take it (exit status 3); why, when the guard could not
+// look (a runtime folder that is not this user's), says what stood in the way.
+TRemoteOutcome NoRunningCopy(const QString& why = QString());

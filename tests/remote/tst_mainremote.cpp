@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(r.w().LEDFreq->Caption(), QStringLiteral("101.100"));
     }
 
-    // Next and Previous from a lit preset go by number, round from 16 to 1; a tuning stops a
-    // scan and puts the lamp out, as at the panel.
+    // Next and Previous from a lit preset go by number, round from 16 to 1, past presets that
+    // hold a station a lower one holds; a tuning stops a scan and puts the lamp out, as at the
+    // panel.
     void mediaKeysWalkThePresets()
     {
         RemoteFixture r;
@@ -139,6 +140,22 @@ private slots:
         remote.Execute(c);
         remote.Execute(c);
         QCOMPARE(litLamps(r.w()), QList<int>{15});
+
+        // Presets as a first start leaves them: all alike, 1 and 2 stored since.
+        MainFixture fresh;
+        fresh.store("Preset1", " 88.500");
+        fresh.store("Preset2", " 95.800");
+        TfrmMain& w = fresh.start();
+        TMainRemote keys(w);
+        c.verb = TRemoteVerb::Next;
+        QStringList walked;
+        for (int i = 0; i < 4; ++i) {
+            keys.Execute(c);
+            walked << QString::number(litLamps(w).value(0));
+        }
+        // From 101.1 unlit nothing lies above: round to 1; then 2, then 3 (101.1), then 1.
+        QCOMPARE(walked, (QStringList{"1", "2", "3", "1"}));
+
         r.w().btnScanUpClick();
         c.verb = TRemoteVerb::Tune;
         c.mhz = 95.8;

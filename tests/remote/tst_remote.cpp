@@ -243,6 +243,9 @@ private slots:
         QTest::newRow("before a lit one") << 3 << 90.0 << false << 2;
         QTest::newRow("16 goes round to 1") << 16 << 103.0 << true << 1;
         QTest::newRow("1 goes round to 16") << 1 << 88.0 << false << 16;
+        QTest::newRow("a preset alike with a lower one is passed over") << 5 << 92.0 << true << 7;
+        QTest::newRow("passed over backwards too") << 7 << 94.0 << false << 5;
+        QTest::newRow("from the later of alike ones") << 6 << 92.0 << true << 7;
         QTest::newRow("unlit: nearest above") << 0 << 90.5 << true << 4;
         QTest::newRow("unlit: nearest below") << 0 << 90.5 << false << 3;
         QTest::newRow("unlit on a preset's frequency goes past it") << 0 << 90.0 << true << 4;
@@ -326,7 +329,12 @@ private slots:
         const TRemoteOutcome outcome = NoRunningCopy();
         QCOMPARE(outcome.exitStatus, 3);
         QVERIFY(outcome.out.isEmpty());
-        QVERIFY(outcome.err.contains(QLatin1String("not running")));
+        QCOMPARE(outcome.err, QStringLiteral("wavedeck: WAVEDECK is not running\n"));
+        const TRemoteOutcome unreachable = NoRunningCopy(QStringLiteral("/run/x is not yours"));
+        QCOMPARE(unreachable.exitStatus, 3);
+        QCOMPARE(
+            unreachable.err,
+            QStringLiteral("wavedeck: no running WAVEDECK can be reached: /run/x is not yours\n"));
     }
 
     void mprisState_data()
