@@ -31,7 +31,7 @@ constexpr std::array kOptions{
     TRemoteOption{"--scan", "scan", TRemoteVerb::Scan, TRemoteValue::Direction, "up|down",
                   "scan for the next station up or down"},
     TRemoteOption{"--status", "status", TRemoteVerb::Status, TRemoteValue::None, nullptr,
-                  "print frequency, station, mute, stereo, preset and alarm (--json: as JSON)"},
+                  "print frequency, station, mute, stereo, preset, alarm"},
 };
 
 // What a user's text is shown as in a message: short, on one line.
