@@ -194,6 +194,27 @@ class RemoteTest(unittest.TestCase):
         self.desktop.procs.append(monitor)
         wait_for(lambda: os.path.getsize(monitor_out) > 0, what="dbus-monitor")
 
+        # Both interfaces whole, with their types: a live radio that cannot seek.
+        root = self.tool(*GDBUS, "-m", "org.freedesktop.DBus.Properties.GetAll",
+                         "org.mpris.MediaPlayer2")
+        for prop in ("'CanQuit': <true>", "'CanRaise': <true>", "'HasTrackList': <false>",
+                     "'Identity': <'WAVEDECK'>", "'DesktopEntry': <'wavedeck'>",
+                     "'SupportedUriSchemes': <@as []>", "'SupportedMimeTypes': <@as []>"):
+            self.assertIn(prop, root)
+        props = self.tool(*GDBUS, "-m", "org.freedesktop.DBus.Properties.GetAll",
+                          "org.mpris.MediaPlayer2.Player")
+        for prop in ("'PlaybackStatus': <'Playing'>", "'Rate': <1.0>", "'MinimumRate': <1.0>",
+                     "'MaximumRate': <1.0>", "'Volume': <0.5>", "'Position': <int64 0>",
+                     "'CanGoNext': <true>", "'CanGoPrevious': <true>", "'CanPlay': <true>",
+                     "'CanPause': <true>", "'CanSeek': <false>", "'CanControl': <true>",
+                     "'mpris:trackid': <objectpath '/net/zyn/wavedeck/frequency/101100'>"):
+            self.assertIn(prop, props)
+        # What a radio cannot do is left alone, without an error.
+        before = len(w.trace_lines())
+        self.tool(*GDBUS, "-m", "org.mpris.MediaPlayer2.Player.Seek", "5000000")
+        self.tool(*GDBUS, "-m", "org.mpris.MediaPlayer2.Player.OpenUri", "http://example.org/")
+        self.assertEqual(len(w.trace_lines()), before)
+
         self.assertEqual(self.tool(*player, "status"), "Playing")
         self.assertEqual(self.tool(*player, "metadata", "xesam:title"), "101.100 MHz")
         self.assertEqual(float(self.tool(*player, "volume")), 0.5)
