@@ -28,13 +28,6 @@ constexpr uint kAlreadyOwner = 4;
 
 } // namespace
 
-MediaPlayerBus::MediaPlayerBus(QObject* parent) : QObject(parent) {}
-
-std::unique_ptr<MediaPlayerBus> createMediaPlayerBus()
-{
-    return std::make_unique<MprisSessionBus>();
-}
-
 MprisSessionBus::MprisSessionBus(QObject* parent) : MediaPlayerBus(parent) {}
 
 MprisSessionBus::~MprisSessionBus()
