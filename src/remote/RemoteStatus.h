@@ -15,7 +15,7 @@ struct TRemoteStatus {
     bool alarmActive = false;
     QTime alarmTime; // the alarm's time of day
     double alarmFrequency = 0.0;
-    // The volume as steps sent from outside since the start, from the middle: the card does
+    // The volume as the pulses sent since the start count it, from the middle: the card does
     // not tell its own.
     int volumeStep = 0;
     bool operator==(const TRemoteStatus&) const = default;

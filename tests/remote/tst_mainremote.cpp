@@ -266,6 +266,13 @@ private slots:
         QCOMPARE(writeLines(r.f.bus), (QStringList{"out 0x30C 0x88", "out 0x30C 0xC8",
                                                    "out 0x30C 0x88", "out 0x30C 0xC8"}));
         QCOMPARE(bus.published().last().volume, 0.625);
+        // Pulses from the panel and the keys count as well: the card tells no level.
+        r.w().btnVolDownClick();
+        QCOMPARE(bus.published().last().volume, 0.5625);
+        QChar plus(QLatin1Char('+'));
+        r.w().FormKeyPress(plus);
+        QCOMPARE(bus.published().last().volume, 0.625);
+        QCOMPARE(remote.Status().volumeStep, 10);
         QVERIFY(changes.count() >= 5);
     }
 };

@@ -14,6 +14,11 @@
 TMainRemote::TMainRemote(TfrmMain& window, QObject* parent) : TRemoteTarget(parent), FWindow(window)
 {
     connect(&window, &TfrmMain::DisplayRefreshed, this, &TRemoteTarget::StatusChanged);
+    // Every pulse, from the panel, the keys or a remote, moves the count.
+    connect(&window, &TfrmMain::VolumeStepped, this, [this](int direction) {
+        FVolumeStep = qBound(0, FVolumeStep + direction, kRemoteVolumeSteps);
+        emit StatusChanged();
+    });
 }
 
 QString TMainRemote::StationName() const
@@ -97,13 +102,9 @@ void TMainRemote::Carry(const TRemoteCommand& command)
         return;
     case TRemoteVerb::VolumeUp:
         w.btnVolUpClick();
-        FVolumeStep = qMin(FVolumeStep + 1, kRemoteVolumeSteps);
-        emit StatusChanged();
         return;
     case TRemoteVerb::VolumeDown:
         w.btnVolDownClick();
-        FVolumeStep = qMax(FVolumeStep - 1, 0);
-        emit StatusChanged();
         return;
     case TRemoteVerb::Scan:
         if (command.up)
