@@ -32,8 +32,18 @@ MprisSessionBus::MprisSessionBus(QObject* parent) : MediaPlayerBus(parent) {}
 
 MprisSessionBus::~MprisSessionBus()
 {
-    // The name goes with the connection; the object is ours to take back.
-    if (m_started) QDBusConnection::sessionBus().unregisterObject(kObjectPath);
+    if (!m_started) return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(kObjectPath);
+    // The connection outlives this object: the name is given back, without waiting for the
+    // bus's answer.
+    if (!m_busName.isEmpty()) {
+        QDBusMessage release = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+        release << m_busName;
+        bus.send(release);
+    }
 }
 
 bool MprisSessionBus::start(const QString& name, const MprisState& state, QString* why)
