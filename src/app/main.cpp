@@ -139,6 +139,8 @@ int main(int argc, char** argv)
 
     // A command goes to the running copy, which needs no display here (a cron job has none).
     const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    // What answers the channel's commands once the window is there; it outlives the channel.
+    TRemoteTarget* remoteTarget = nullptr;
     std::unique_ptr<platform::SingleInstance> instance;
     if (command.remote) {
         instance = platform::createSingleInstance();
@@ -210,7 +212,6 @@ int main(int argc, char** argv)
     QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &app,
                      bringForward);
     // Commands from later copies, carried out once the window is there to carry them out.
-    TRemoteTarget* remoteTarget = nullptr;
     instance->setRequestHandler(remote_wire::RequestPrefix(),
                                 [&remoteTarget](const QByteArray& line) {
                                     if (remoteTarget) return remoteTarget->Answer(line);
