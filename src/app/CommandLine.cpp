@@ -35,12 +35,19 @@ constexpr std::array kQtOptions{
     QtOption{"sync", false},
 };
 
-const char* const kUsage = "Usage: wavedeck [--help | --version] [Qt options]\n";
+const char* const kUsage = "Usage: wavedeck [--help | --version | COMMAND [--json]] [Qt options]\n";
 
 const QString kHelp = QStringLiteral(
     "A front panel for RA300 and Radio-Track FM radio cards, docked to the top or\n"
     "bottom of the desktop or floating. All settings are made in the program's menu\n"
     "(right-click the panel).\n"
+    "\n"
+    "Commands for the running radio (one at a time; with none running, the radio\n"
+    "starts and then carries it out, while --status ends with exit status 3):\n"
+    "%1"
+    "  --json               with --status: one line of JSON\n"
+    "Exit status: 0 done, 1 failed, 2 invalid command or value (nothing changed),\n"
+    "3 not running.\n"
     "\n"
     "Qt options, as every Qt program takes them (one dash or two):\n"
     "  -platform NAME[:OPTIONS]  the window system: xcb, wayland, offscreen, ...\n"
@@ -83,7 +90,8 @@ TCommandLine usageError(const QString& why)
 
 } // namespace
 
-TCommandLine ParseCommandLine(const QStringList& arguments, const QString& version)
+TCommandLine ParseCommandLine(const QStringList& arguments, const QString& version,
+                              const QString& workingDir)
 {
     TCommandLine out;
     bool help = false;
@@ -96,6 +104,31 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& versi
         }
         if (arg == QLatin1String("--version")) {
             showVersion = true;
+            continue;
+        }
+        if (arg == QLatin1String("--json")) {
+            out.json = true;
+            continue;
+        }
+        // A command for the running radio, "--tune 95.8" or "--tune=95.8".
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        if (const TRemoteOption* row = RemoteOptionByName(equals > 0 ? arg.left(equals) : arg)) {
+            if (out.remote)
+                return usageError(
+                    QStringLiteral("one command at a time ('%1' after '%2')")
+                        .arg(QLatin1String(row->option),
+                             QLatin1String(RemoteOptionFor(out.remote->verb).option)));
+            QString value;
+            if (equals > 0) {
+                value = arg.mid(equals + 1);
+            } else if (row->value != TRemoteValue::None) {
+                if (i + 1 >= arguments.size())
+                    return usageError(QStringLiteral("the option '%1' needs a value").arg(arg));
+                value = arguments.at(++i);
+            }
+            const TRemoteParsed parsed = ParseRemoteValue(*row, value, workingDir);
+            if (!parsed.command) return usageError(parsed.error);
+            out.remote = parsed.command;
             continue;
         }
         // Qt reads "-style" and "--style" alike.
@@ -120,9 +153,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& versi
         if (name == QLatin1String("platform")) out.platform = value;
         if (name == QLatin1String("display")) out.display = value;
     }
+    if (out.json && !help && !showVersion &&
+        !(out.remote && out.remote->verb == TRemoteVerb::Status))
+        return usageError(QStringLiteral("--json goes with --status"));
     if (help) {
         out.action = TCommandLine::Action::PrintAndExit;
-        out.output = QLatin1String(kUsage) + kHelp;
+        out.output = QLatin1String(kUsage) + kHelp.arg(RemoteOptionsHelp());
     } else if (showVersion) {
         out.action = TCommandLine::Action::PrintAndExit;
         out.output = QStringLiteral("wavedeck %1\n").arg(version);

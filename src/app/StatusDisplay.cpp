@@ -18,6 +18,7 @@ void TfrmMain::RefreshDisplay()
     lblAlarmClock->setColorLeave(alarm);
     lblAlarmClock->setColorEnter(alarm);
     lblMute->setVisible(Radio.Muted);
+    emit DisplayRefreshed();
 }
 
 void TfrmMain::UpdateClock()

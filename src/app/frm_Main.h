@@ -205,6 +205,12 @@ public:
     // The preset button with Tag n (1..16).
     TStereoButton* StereoButton(int n) const { return StereoButtons.at(size_t(n)); }
 
+signals:
+    // The read-outs were brought up to date: the station, a lamp or the mute may have changed.
+    void DisplayRefreshed();
+    // One volume pulse was sent, up (+1) or down (-1): the card tells no level of its own.
+    void VolumeStepped(int direction);
+
 protected:
     void EdgeChanged(bool DuringMove, TAppBarEdge NewEdge) override;
     void AutoHideRefused() override;

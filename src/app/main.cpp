@@ -14,6 +14,7 @@
 #include "platform/card/CardSelection.h"
 #include "platform/card/PortPrimitive.h"
 #include "platform/core/Clock.h"
+#include "platform/dbus/MediaPlayerBus.h"
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/desktop/UrlOpener.h"
@@ -25,16 +26,21 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/SystemMetrics.h"
 #include "platform/v4l2/V4l2Nodes.h"
+#include "remote/MprisBridge.h"
+#include "remote/RemoteClient.h"
+#include "remote/window/MainRemote.h"
 #include "tuner/SoundedTuner.h"
 #include "tuner/Tuner.h"
 #include "tuner/V4l2Tuner.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QTimer>
 #include <iostream>
 #include <thread>
 
@@ -130,7 +136,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const TCommandLine command = ParseCommandLine(arguments, QStringLiteral(WAVEDECK_VERSION));
+    const TCommandLine command =
+        ParseCommandLine(arguments, QStringLiteral(WAVEDECK_VERSION), QDir::currentPath());
     if (command.action == TCommandLine::Action::PrintAndExit) {
         std::cout << command.output.toStdString();
         return 0;
@@ -138,6 +145,27 @@ int main(int argc, char** argv)
     if (command.action == TCommandLine::Action::UsageError) {
         std::cerr << command.output.toStdString();
         return 2;
+    }
+
+    // A command goes to the running copy, which needs no display here (a cron job has none).
+    const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    // What answers the channel's commands once the window is there; it outlives the channel.
+    TRemoteTarget* remoteTarget = nullptr;
+    std::unique_ptr<platform::SingleInstance> instance;
+    if (command.remote) {
+        instance = platform::createSingleInstance();
+        TRemoteOutcome outcome;
+        if (instance->acquire(exeName) == platform::SingleInstance::Role::Second)
+            outcome = RunRemoteCommand(*instance, *command.remote, command.json);
+        else if (command.remote->verb == TRemoteVerb::Status)
+            outcome = NoRunningCopy(instance->errorString());
+        else
+            outcome.exitStatus = -1; // none runs: this copy starts, then carries it out
+        if (outcome.exitStatus >= 0) {
+            std::cout << outcome.out.toStdString() << std::flush;
+            std::cerr << outcome.err.toStdString() << std::flush;
+            return outcome.exitStatus;
+        }
     }
 
     // The toolkit aborts on a display it cannot open; asked first, the user is told why.
@@ -173,9 +201,8 @@ int main(int argc, char** argv)
     });
 
     // One running copy per executable: a second one only brings the first to the front.
-    auto instance = platform::createSingleInstance();
+    if (!instance) instance = platform::createSingleInstance();
     instance->setDisplayName(displayName(command));
-    const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     if (instance->acquire(exeName) == platform::SingleInstance::Role::Second) {
         if (termination.requested()) return 0;
         const bool raised = instance->requestActivation(2000);
@@ -185,14 +212,24 @@ int main(int argc, char** argv)
     if (!instance->errorString().isEmpty()) say(instance->errorString());
     // Listening before the window exists: a later copy is answered during the start-up too,
     // while one of its boxes waits for the user.
+    const auto bringForward = [&window] {
+        if (window) window->BringToFront();
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->raise();
+            box->activateWindow();
+        }
+    };
     QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, &app,
-                     [&window] {
-                         if (window) window->BringToFront();
-                         if (QWidget* box = QApplication::activeModalWidget()) {
-                             box->raise();
-                             box->activateWindow();
-                         }
-                     });
+                     bringForward);
+    // Commands from later copies, carried out once the window is there to carry them out.
+    instance->setRequestHandler(remote_wire::RequestPrefix(),
+                                [&remoteTarget](const QByteArray& line) {
+                                    if (remoteTarget) return remoteTarget->Answer(line);
+                                    remote_wire::TReply reply;
+                                    reply.kind = remote_wire::TReply::Kind::Failed;
+                                    reply.error = QStringLiteral("the radio is still starting");
+                                    return remote_wire::EncodeReply(reply);
+                                });
     if (!instance->listen()) say(instance->errorString());
 
     // The accessibility bridge asks for the session bus when the first widget gets its text,
@@ -258,6 +295,26 @@ int main(int argc, char** argv)
     // A stop during the start-up (its boxes ended): the window's destruction runs the
     // shut-down, which stores the exit values.
     if (termination.requested()) return 0;
+
+    TMainRemote remote(frmMain);
+    remoteTarget = &remote;
+    const auto unsetRemote = qScopeGuard([&remoteTarget] { remoteTarget = nullptr; });
+    // Media keys and the desktop's media widgets, where the session has a bus.
+    const std::unique_ptr<platform::MediaPlayerBus> mediaBus = platform::createMediaPlayerBus();
+    TMprisBridge mpris(*mediaBus, remote);
+    QObject::connect(mediaBus.get(), &platform::MediaPlayerBus::raiseRequested, &app, bringForward);
+    // As the menu's Exit: queued, so that the bus's call is answered first.
+    QObject::connect(
+        mediaBus.get(), &platform::MediaPlayerBus::quitRequested, &frmMain,
+        [&frmMain] { frmMain.btnCloseClick(); }, Qt::QueuedConnection);
+    if (QString why; !mpris.Start(&why)) say(why);
+
     frmMain.show();
+    // A command given to this copy because none ran: carried out once the loop runs.
+    if (command.remote)
+        QTimer::singleShot(0, &frmMain, [&remote, &command] {
+            const remote_wire::TReply reply = remote.Execute(*command.remote);
+            if (reply.kind != remote_wire::TReply::Kind::Ok) say(reply.error);
+        });
     return app.exec();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform
 {
@@ -47,6 +50,23 @@ public:
     // time, and always for a first copy.
     virtual bool requestActivation(int timeoutMs) = 0;
 
+    // Second copy: sends one request line (newline included) and waits at most timeoutMs for
+    // the running copy's one reply line, which it returns. Blocks the calling thread. nullopt
+    // when it could not be delivered or answered in time, and always for a first copy.
+    virtual std::optional<QByteArray> sendRequest(const QByteArray& request, int timeoutMs) = 0;
+
+    // First copy: the lines beginning with prefix that later copies send are answered with what
+    // handler returns for them (one line, newline included), from the event loop. Set before
+    // listen(); the channel's limits on size and time hold for these lines as for the rest.
+    using RequestHandler = std::function<QByteArray(const QByteArray& line)>;
+    void setRequestHandler(const QByteArray& prefix, RequestHandler handler)
+    {
+        m_requestPrefix = prefix;
+        m_requestHandler = std::move(handler);
+    }
+    const QByteArray& requestPrefix() const { return m_requestPrefix; }
+    const RequestHandler& requestHandler() const { return m_requestHandler; }
+
     // Why the last acquire() or listen() fell short; empty when it did not.
     virtual QString errorString() const = 0;
 
@@ -66,6 +86,8 @@ protected:
 
 private:
     QString m_display;
+    QByteArray m_requestPrefix;
+    RequestHandler m_requestHandler;
 };
 
 // The one line a second copy says: which copy runs, and whether it was brought to the front.

@@ -192,7 +192,11 @@ QByteArray SingleInstanceLocal::replyMessage()
 
 SingleInstance::Role SingleInstanceLocal::acquire(const QString& exeFileName)
 {
-    if (m_role) return *m_role;
+    if (m_role) {
+        // The display may be known only now: the note follows it.
+        if (m_lockFd >= 0) noteSelf(m_lockFd, displayName());
+        return *m_role;
+    }
     m_error.clear();
     // Unguarded unless the lock is really taken below.
     m_role = Role::First;
@@ -295,6 +299,7 @@ void SingleInstanceLocal::onNewConnection()
         }
         auto* peer =
             new SingleInstancePeer(fd, requestMessage(), replyMessage(), m_peerTimeoutMs, this);
+        peer->setRequestHandler(requestPrefix(), requestHandler(), kMaxRequest);
         connect(peer, &SingleInstancePeer::requested, this, &SingleInstance::activationRequested);
         m_peers.append(peer);
     }
@@ -307,42 +312,54 @@ void SingleInstanceLocal::onNewConnection()
 
 bool SingleInstanceLocal::requestActivation(int timeoutMs)
 {
-    if (m_role != Role::Second) return false;
+    const std::optional<QByteArray> reply = sendRequest(requestMessage(), timeoutMs);
+    return reply == replyMessage();
+}
+
+std::optional<QByteArray> SingleInstanceLocal::sendRequest(const QByteArray& request, int timeoutMs)
+{
+    if (m_role != Role::Second || request.size() > kMaxRequest) return std::nullopt;
     sockaddr_un address;
-    if (!socketAddress(m_socketPath, &address)) return false;
+    if (!socketAddress(m_socketPath, &address)) return std::nullopt;
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     for (;;) {
         // Non-blocking: a running copy that takes no connections must not hold this one.
         Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (fd.get() < 0) return false;
+        if (fd.get() < 0) return std::nullopt;
         int rc;
         do {
             rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
         } while (rc != 0 && errno == EINTR);
         if (rc == 0) {
-            const QByteArray request = requestMessage();
-            if (::send(fd.get(), request.constData(), size_t(request.size()), MSG_NOSIGNAL) !=
-                request.size())
-                return false;
-            const QByteArray expected = replyMessage();
+            for (qsizetype sent = 0; sent < request.size();) {
+                const ssize_t n = ::send(fd.get(), request.constData() + sent,
+                                         size_t(request.size() - sent), MSG_NOSIGNAL);
+                if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+                    if (errno == EAGAIN && !waitFor(fd.get(), POLLOUT, deadline))
+                        return std::nullopt;
+                    continue;
+                }
+                if (n <= 0) return std::nullopt;
+                sent += n;
+            }
+            // One line back, and no more than a request may be.
             QByteArray reply;
-            char buffer[16];
-            while (reply.size() < expected.size()) {
-                if (!waitFor(fd.get(), POLLIN, deadline)) return false;
-                const ssize_t n = ::recv(fd.get(), buffer,
-                                         size_t(qMin<qsizetype>(qsizetype(sizeof buffer),
-                                                                expected.size() - reply.size())),
-                                         MSG_DONTWAIT);
+            char buffer[1024];
+            while (!reply.endsWith('\n')) {
+                if (reply.size() >= kMaxRequest || !waitFor(fd.get(), POLLIN, deadline))
+                    return std::nullopt;
+                const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
                 if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-                if (n <= 0) return false;
+                if (n <= 0) return std::nullopt;
                 reply.append(buffer, n);
             }
-            return reply == expected;
+            if (reply.indexOf('\n') != reply.size() - 1) return std::nullopt;
+            return reply;
         }
         // The running copy may hold the lock and not have opened its channel yet, or have a
         // full backlog for a moment.
         const bool notYet = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
-        if (!notYet || deadline.hasExpired()) return false;
+        if (!notYet || deadline.hasExpired()) return std::nullopt;
         QThread::msleep(qMin<qint64>(kRetryPauseMs, deadline.remainingTime()));
     }
 }

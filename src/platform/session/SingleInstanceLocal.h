@@ -25,8 +25,9 @@ class SingleInstancePeer;
 // the kernel lets go of it when the process dies however it dies, so a killed copy never stops
 // the next start. The holder writes its pid and display into it ("1234\n:1\n"), which a second
 // copy reads to name it. The channel is a local socket "<exe>.socket", mode 0600. The running copy
-// serves it from the event loop: each connection may send the one request and nothing else,
-// within a time-out; at most kMaxPeers connections are kept, the oldest dropped for a new one.
+// serves it from the event loop: each connection may send one request line (the activation, or
+// one for the request handler, at most kMaxRequest bytes) and nothing else, within a time-out;
+// at most kMaxPeers connections are kept, the oldest dropped for a new one.
 class SingleInstanceLocal final : public SingleInstance
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ class SingleInstanceLocal final : public SingleInstance
 public:
     static constexpr int kDefaultPeerTimeoutMs = 2000;
     static constexpr int kMaxPeers = 16;
+    static constexpr qsizetype kMaxRequest = 16384;
 
     explicit SingleInstanceLocal(int peerTimeoutMs = kDefaultPeerTimeoutMs,
                                  QObject* parent = nullptr);
@@ -43,6 +45,7 @@ public:
     Role acquire(const QString& exeFileName) override;
     bool listen() override;
     bool requestActivation(int timeoutMs) override;
+    std::optional<QByteArray> sendRequest(const QByteArray& request, int timeoutMs) override;
     QString errorString() const override { return m_error; }
     RunningCopy runningCopy() const override { return m_running; }
 

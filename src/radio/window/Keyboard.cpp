@@ -15,9 +15,11 @@ void TfrmMain::FormKeyPress(QChar& Key)
     switch (Key.unicode()) {
     case '+':
         Tuner->VolumeUp();
+        emit VolumeStepped(+1);
         break;
     case '-':
         Tuner->VolumeDown();
+        emit VolumeStepped(-1);
         break;
     case 'M':
         btnMute->Click();

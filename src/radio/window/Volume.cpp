@@ -38,11 +38,13 @@ void TfrmMain::btnVolumeChanging(bool& AllowChange)
 void TfrmMain::btnVolUpClick()
 {
     Tuner->VolumeUp();
+    emit VolumeStepped(+1);
 }
 
 void TfrmMain::btnVolDownClick()
 {
     Tuner->VolumeDown();
+    emit VolumeStepped(-1);
 }
 
 void TfrmMain::btnMuteClick()

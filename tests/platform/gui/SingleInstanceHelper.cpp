@@ -3,6 +3,8 @@
 //
 //   hold <exe> [listenDelayMs]   take the lock, listen (after the delay), report activations
 //   activate <exe> <timeoutMs>   take the lock; as a second copy, ask the first to come forward
+//   send <exe> <timeoutMs> <line> take the lock; as a second copy, send line (a newline added)
+//                                and report the reply line, or "no reply"
 //   connect <socketPath>         try to reach a socket, report whether it could
 #include "platform/session/SingleInstanceLocal.h"
 
@@ -41,6 +43,18 @@ static int knock(const QStringList& args)
     return 0;
 }
 
+static int send(const QStringList& args)
+{
+    if (args.size() < 4) return 2;
+    SingleInstanceLocal guard;
+    const SingleInstance::Role role = guard.acquire(args.at(1));
+    say(roleText(role));
+    const std::optional<QByteArray> reply =
+        guard.sendRequest(args.at(3).toUtf8() + '\n', args.at(2).toInt());
+    say(reply ? QString::fromUtf8(reply->chopped(1)) : QStringLiteral("no reply"));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QStringList args;
@@ -49,6 +63,7 @@ int main(int argc, char** argv)
     if (args.size() < 2) return 2;
     const QString mode = args.at(0);
     if (mode == QLatin1String("activate")) return knock(args);
+    if (mode == QLatin1String("send")) return send(args);
 
     QCoreApplication app(argc, argv);
 

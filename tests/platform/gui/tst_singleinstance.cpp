@@ -162,6 +162,9 @@ private slots:
     void stallingPeersDoNotBlockActivation();
     void stallingPeerIsCutOff();
     void otherUserCannotReachChannel();
+    void requestLinesAreAnswered();
+    void hostileRequestLinesAreHungUpOn_data();
+    void hostileRequestLinesAreHungUpOn();
     void fakeAnswersAsTold();
     void secondCopyNamesTheRunningOne();
     void secondCopyReport_data();
@@ -612,6 +615,89 @@ void TestSingleInstance::otherUserCannotReachChannel()
     QVERIFY(strangerCopy.finishes());
     QVERIFY(!strangerCopy.lines().contains(QStringLiteral("delivered")));
     QCOMPARE(activations.count(), 0);
+
+    // Nor can a command line get through.
+    int handled = 0;
+    first->setRequestHandler("WAVEDECK command ", [&handled](const QByteArray&) {
+        ++handled;
+        return QByteArray("ok\n");
+    });
+    Helper strangerCommand(asNobody +
+                               QStringList({QStringLiteral("send"), kExe, QStringLiteral("500"),
+                                            QStringLiteral("WAVEDECK command mute")}),
+                           setpriv);
+    QVERIFY(strangerCommand.finishes());
+    QVERIFY(strangerCommand.lines().contains(QStringLiteral("no reply")));
+    QCOMPARE(handled, 0);
+}
+
+// A line with the handler's prefix is answered with the handler's line; the activation still
+// works beside it.
+void TestSingleInstance::requestLinesAreAnswered()
+{
+    const auto first = startFirst(SingleInstanceLocal::kDefaultPeerTimeoutMs);
+    QSignalSpy activations(first.get(), &SingleInstance::activationRequested);
+    QList<QByteArray> handled;
+    first->setRequestHandler("WAVEDECK command ", [&handled](const QByteArray& line) {
+        handled.append(line);
+        return QByteArray("ok ") + QByteArray::number(handled.size()) + '\n';
+    });
+
+    Helper sender({QStringLiteral("send"), kExe, QStringLiteral("5000"),
+                   QStringLiteral("WAVEDECK command tune 95.800")});
+    QVERIFY(sender.finishes());
+    QCOMPARE(sender.lines(), (QStringList{QStringLiteral("second"), QStringLiteral("ok 1")}));
+    QCOMPARE(handled, QList<QByteArray>{"WAVEDECK command tune 95.800\n"});
+
+    // As long as a line may be.
+    const QString longest = QStringLiteral("WAVEDECK command ") +
+                            QString(SingleInstanceLocal::kMaxRequest - 18, QLatin1Char('x'));
+    Helper big({QStringLiteral("send"), kExe, QStringLiteral("5000"), longest});
+    QVERIFY(big.finishes());
+    QCOMPARE(big.lines().value(1), QStringLiteral("ok 2"));
+
+    knockFromSecondCopy();
+    QCOMPARE(activations.count(), 1);
+    QCOMPARE(handled.size(), 2);
+}
+
+void TestSingleInstance::hostileRequestLinesAreHungUpOn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("withHandler");
+    const QByteArray line = "WAVEDECK command mute\n";
+    QTest::newRow("no handler") << line << false;
+    QTest::newRow("more after the line") << line + "WAVEDECK command next\n" << true;
+    QTest::newRow("longer than a line")
+        << QByteArray("WAVEDECK command ") + QByteArray(SingleInstanceLocal::kMaxRequest, 'x') +
+               '\n'
+        << true;
+    QTest::newRow("prefix in capitals") << line.toUpper() << true;
+    QTest::newRow("activation, then a line")
+        << SingleInstanceLocal::requestMessage() + line << true;
+}
+
+void TestSingleInstance::hostileRequestLinesAreHungUpOn()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, withHandler);
+    const auto first = startFirst(60000);
+    QSignalSpy activations(first.get(), &SingleInstance::activationRequested);
+    int handled = 0;
+    if (withHandler)
+        first->setRequestHandler("WAVEDECK command ", [&handled](const QByteArray&) {
+            ++handled;
+            return QByteArray("ok\n");
+        });
+
+    QLocalSocket peer;
+    peer.connectToServer(first->socketPath());
+    QVERIFY(peer.waitForConnected(1000));
+    peer.write(bytes);
+    QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(handled, 0);
+    QCOMPARE(activations.count(), 0);
+    QVERIFY(peer.readAll().isEmpty());
 }
 
 void TestSingleInstance::fakeAnswersAsTold()

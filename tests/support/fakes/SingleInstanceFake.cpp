@@ -34,6 +34,21 @@ bool SingleInstanceFake::requestActivation(int timeoutMs)
     return m_role == Role::Second && !m_acquired.isEmpty() && m_activationResult;
 }
 
+std::optional<QByteArray> SingleInstanceFake::sendRequest(const QByteArray& request, int)
+{
+    if (m_role != Role::Second || m_acquired.isEmpty()) return std::nullopt;
+    m_sent.append(request);
+    return m_requestReply;
+}
+
+std::optional<QByteArray> SingleInstanceFake::deliver(const QByteArray& line)
+{
+    if (!m_listening || !requestHandler() || requestPrefix().isEmpty() ||
+        !line.startsWith(requestPrefix()))
+        return std::nullopt;
+    return requestHandler()(line);
+}
+
 void SingleInstanceFake::knock()
 {
     if (m_listening) emit activationRequested();

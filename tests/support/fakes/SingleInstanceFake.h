@@ -19,6 +19,7 @@ public:
     Role acquire(const QString& exeFileName) override;
     bool listen() override;
     bool requestActivation(int timeoutMs) override;
+    std::optional<QByteArray> sendRequest(const QByteArray& request, int timeoutMs) override;
     QString errorString() const override { return m_error; }
     RunningCopy runningCopy() const override { return m_running; }
     void setRunningCopy(const RunningCopy& copy) { m_running = copy; }
@@ -36,6 +37,13 @@ public:
 
     // As if a second copy asked; delivered, like the real channel, only while listening.
     void knock();
+    // As if a second copy sent line: the request handler's reply while listening and the line
+    // has the handler's prefix, nullopt otherwise.
+    std::optional<QByteArray> deliver(const QByteArray& line);
+
+    // What sendRequest() answers for a second copy (nullopt: no answer), and what it was sent.
+    void setRequestReply(const std::optional<QByteArray>& reply) { m_requestReply = reply; }
+    const QList<QByteArray>& sentRequests() const { return m_sent; }
 
 private:
     Role m_role = Role::First;
@@ -47,6 +55,8 @@ private:
     RunningCopy m_running;
     QStringList m_acquired;
     QList<int> m_requests;
+    std::optional<QByteArray> m_requestReply;
+    QList<QByteArray> m_sent;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "fakes/TunerDeviceScript.h"
 
+#include "platform/core/Exception.h"
+
 #include <cmath>
 
 TunerDeviceScript::TunerDeviceScript(QList<double> stations) : m_stations(std::move(stations))
@@ -16,6 +18,7 @@ TunerDeviceScript::TunerDeviceScript(QList<double> stations) : m_stations(std::m
 bool TunerDeviceScript::TuneAndSense(double mhz)
 {
     asked << QStringLiteral("tune %1").arg(mhz, 0, 'f', 3);
+    if (!failTuning.isEmpty()) throw Exception(failTuning);
     m_frequency = mhz;
     m_on = true;
     m_sensed = false;

@@ -44,6 +44,7 @@ public:
     bool stereoWhereSensed = true;       // a station is also a stereo one
     QStringList asked;                   // "tune 95.000", "seek up", "cancel seek", ...
     std::function<int(double)> signalAt; // the meter at a frequency; none: cannot tell
+    QString failTuning; // non-empty: a tuning raises the program's exception with it
 
 private:
     QList<double> m_stations;

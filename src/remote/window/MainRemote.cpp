@@ -1,0 +1,118 @@
+#include "remote/window/MainRemote.h"
+
+#include "alarm/DateTime.h"
+#include "app/frm_Main.h"
+#include "controls/Label.h"
+#include "controls/Stereo.h"
+#include "platform/core/Exception.h"
+#include "remote/PresetOrder.h"
+#include "tuner/Frequency.h"
+#include "tuner/TunerDevice.h"
+
+#include <iostream>
+
+TMainRemote::TMainRemote(TfrmMain& window, QObject* parent) : TRemoteTarget(parent), FWindow(window)
+{
+    connect(&window, &TfrmMain::DisplayRefreshed, this, &TRemoteTarget::StatusChanged);
+    // Every pulse, from the panel, the keys or a remote, moves the count.
+    connect(&window, &TfrmMain::VolumeStepped, this, [this](int direction) {
+        FVolumeStep = qBound(0, FVolumeStep + direction, kRemoteVolumeSteps);
+        emit StatusChanged();
+    });
+}
+
+QString TMainRemote::StationName() const
+{
+    return QString();
+}
+
+TRemoteStatus TMainRemote::Status() const
+{
+    TRemoteStatus s;
+    const TfrmMain& w = FWindow;
+    if (w.Tuner) {
+        s.frequency = w.Tuner->shownFrequency();
+        s.stereo = w.Tuner->Stereo();
+    }
+    s.station = StationName();
+    s.muted = w.Radio.Muted;
+    for (int n = 1; n <= 16; ++n)
+        if (w.StereoButton(n)->IsOn()) {
+            s.preset = n;
+            break;
+        }
+    s.alarmActive = w.AlarmState.FAlarmActive;
+    s.alarmTime = ToQDateTime(w.AlarmState.FAlarmTime).time();
+    s.alarmFrequency = w.AlarmState.FAlarmFreq;
+    s.volumeStep = FVolumeStep;
+    return s;
+}
+
+remote_wire::TReply TMainRemote::Execute(const TRemoteCommand& command)
+{
+    remote_wire::TReply reply;
+    // Until the start-up has tuned, the handlers have no radio to act on.
+    if (!FWindow.Tuner || FWindow.Loading) {
+        reply.kind = remote_wire::TReply::Kind::Failed;
+        reply.error = QStringLiteral("the radio is still starting");
+        return reply;
+    }
+    try {
+        Carry(command);
+    } catch (const Exception& e) {
+        reply.kind = remote_wire::TReply::Kind::Failed;
+        reply.error = e.message();
+        std::cerr << "WAVEDECK: " << e.message().toStdString() << std::endl;
+    }
+    reply.status = Status();
+    return reply;
+}
+
+void TMainRemote::Carry(const TRemoteCommand& command)
+{
+    TfrmMain& w = FWindow;
+    switch (command.verb) {
+    case TRemoteVerb::Tune:
+        // As an accepted direct entry: the scan stops, the lamps go out, the station is tuned.
+        w.ScanLight->setTag(0);
+        w.ClearPresetLamps();
+        w.TuneTo(command.mhz);
+        return;
+    case TRemoteVerb::Preset:
+        w.StereoButton1Click(w.StereoButton(command.preset));
+        return;
+    case TRemoteVerb::Next:
+    case TRemoteVerb::Previous: {
+        std::array<double, 17> frequencies{};
+        for (int n = 1; n <= 16; ++n)
+            frequencies.at(size_t(n)) = FrequencyFromText(w.StereoButton(n)->Hint());
+        const TRemoteStatus now = Status();
+        w.StereoButton1Click(w.StereoButton(
+            NextPreset(frequencies, now.preset, now.frequency, command.verb == TRemoteVerb::Next)));
+        return;
+    }
+    case TRemoteVerb::Mute:
+        if (!w.Radio.Muted) w.btnMuteClick();
+        return;
+    case TRemoteVerb::Unmute:
+        if (w.Radio.Muted) w.btnMuteClick();
+        return;
+    case TRemoteVerb::ToggleMute:
+        w.btnMuteClick();
+        return;
+    case TRemoteVerb::VolumeUp:
+        w.btnVolUpClick();
+        return;
+    case TRemoteVerb::VolumeDown:
+        w.btnVolDownClick();
+        return;
+    case TRemoteVerb::Scan:
+        if (command.up)
+            w.btnScanUpClick();
+        else
+            w.btnScanDownClick();
+        return;
+    case TRemoteVerb::Status:
+        return;
+    }
+}
