@@ -28,6 +28,7 @@ class TRegistryEnhanced;
 class TSpeedButton;
 class TStereoButton;
 class TZYNPanel;
+struct TStationFileRead;
 
 // The front panel: an application bar holding the radio's controls, read-outs and preset
 // buttons, with the handlers of every command. Its handlers are defined beside the subsystem
@@ -109,8 +110,11 @@ public:
     // offers it for the buttons; true when the user took it. Raises when the file cannot be
     // read or is broken, naming the line; nothing is imported then.
     bool ImportPresets(const QString& path);
+    // Raises as ImportPresets would for a file it cannot import, and offers nothing.
+    void CheckPresetImport(const QString& path) const;
     // Writes the sixteen buttons as WAVEDECK's CSV; raises when it cannot.
     void ExportPresets(const QString& path);
+    TStationFileRead ReadPresetFile(const QString& path) const;
     // Shows what offered would change and stores the user's choice; true when stored.
     bool OfferPresets(const TStationSlots& offered, const QStringList& leftOut,
                       const QString& title, const QString& heading);

@@ -30,6 +30,12 @@ constexpr std::array kOptions{
                   nullptr, "one volume step down"},
     TRemoteOption{"--scan", "scan", TRemoteVerb::Scan, TRemoteValue::Direction, "up|down",
                   "scan for the next station up or down"},
+    TRemoteOption{"--fill-presets", "fill-presets", TRemoteVerb::FillPresets, TRemoteValue::None,
+                  nullptr, "sweep the band and offer the stations found for the presets"},
+    TRemoteOption{"--import-presets", "import-presets", TRemoteVerb::ImportPresets,
+                  TRemoteValue::Path, "FILE", "offer the stations of a station list file"},
+    TRemoteOption{"--export-presets", "export-presets", TRemoteVerb::ExportPresets,
+                  TRemoteValue::Path, "FILE", "write the sixteen presets to FILE as CSV"},
     TRemoteOption{"--status", "status", TRemoteVerb::Status, TRemoteValue::None, nullptr,
                   "print frequency, station, mute, stereo, preset, alarm"},
 };

@@ -19,6 +19,9 @@ enum class TRemoteVerb {
     VolumeDown,
     Scan,
     Status,
+    FillPresets,
+    ImportPresets,
+    ExportPresets,
 };
 
 // The kind of value a command takes. A Path is made absolute by the client, which alone knows

@@ -10,7 +10,9 @@
 #include "remote/MprisBridge.h"
 #include "remote/window/MainRemote.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace radiotest;
@@ -107,6 +109,50 @@ private slots:
         // The reply is the radio after the command.
         QCOMPARE(reply.status, remote.Status());
         QCOMPARE(reply.status.preset, lamp);
+    }
+
+    // The preset files and the fill through the channel: an export is written before the
+    // answer, an import that cannot be read is the caller's failure and offers nothing, one that
+    // can is offered at the panel after the answer, a fill starts the sweep once.
+    void presetCommands()
+    {
+        RemoteFixture r;
+        TMainRemote remote(r.w());
+        QTemporaryDir dir;
+        auto line = [](TRemoteVerb verb, const QString& path = {}) {
+            TRemoteCommand c;
+            c.verb = verb;
+            c.path = path;
+            return remote_wire::EncodeRequest(c);
+        };
+        const QString csv = dir.filePath(QStringLiteral("presets.csv"));
+        QCOMPARE(send(remote, line(TRemoteVerb::ExportPresets, csv)).kind, TReply::Kind::Ok);
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = written.readAll().split('\n');
+        QCOMPARE(rows.value(0).trimmed(), QByteArray("Frequency,Name"));
+        QVERIFY2(rows.value(3).startsWith("90.5"), rows.value(3).constData());
+
+        const QString broken = dir.filePath(QStringLiteral("broken.csv"));
+        QFile b(broken);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("Frequency,Name\nninety,Bad\n");
+        b.close();
+        const TReply refused = send(remote, line(TRemoteVerb::ImportPresets, broken));
+        QCOMPARE(refused.kind, TReply::Kind::Failed);
+        QVERIFY2(refused.error.startsWith(QStringLiteral("Cannot import presets from ") + broken),
+                 qPrintable(refused.error));
+        const TReply missing =
+            send(remote, line(TRemoteVerb::ImportPresets, dir.filePath(QStringLiteral("none"))));
+        QCOMPARE(missing.kind, TReply::Kind::Failed);
+        QCOMPARE(send(remote, line(TRemoteVerb::ImportPresets, csv)).kind, TReply::Kind::Ok);
+        QVERIFY(r.f.bus.accesses().isEmpty());
+
+        QCOMPARE(send(remote, line(TRemoteVerb::FillPresets)).kind, TReply::Kind::Ok);
+        QVERIFY(r.w().BandFillRunning());
+        const TReply again = send(remote, line(TRemoteVerb::FillPresets));
+        QCOMPARE(again.kind, TReply::Kind::Failed);
+        QCOMPARE(again.error, QStringLiteral("a band fill is running already"));
     }
 
     // Refused values reach nothing: no port access, no change.

@@ -58,6 +58,7 @@ private slots:
     {
         for (const TRemoteOption& row : RemoteOptions()) {
             TRemoteCommand sent = commandOf(row.verb, 95.8, 16, false);
+            if (row.value == TRemoteValue::Path) sent.path = QStringLiteral("/home/u/my list.csv");
             const QByteArray line = remote_wire::EncodeRequest(sent);
             QVERIFY2(line.startsWith(remote_wire::RequestPrefix()) && line.endsWith('\n'),
                      line.constData());

@@ -42,7 +42,12 @@ void TfrmMain::mnuExportPresetsClick()
     if (!path.isEmpty()) ExportPresets(path);
 }
 
-bool TfrmMain::ImportPresets(const QString& path)
+void TfrmMain::CheckPresetImport(const QString& path) const
+{
+    ReadPresetFile(path);
+}
+
+TStationFileRead TfrmMain::ReadPresetFile(const QString& path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -55,11 +60,17 @@ bool TfrmMain::ImportPresets(const QString& path)
                                        "too large to be a station list")
                             .arg(path)
                             .arg(kMaxListBytes));
-    const TStationFileRead read = ReadStationFile(bytes);
+    TStationFileRead read = ReadStationFile(bytes);
     if (!read.ok())
         throw Exception(QStringLiteral("Cannot import presets from %1 (%2): %3. Nothing was "
                                        "imported")
                             .arg(path, StationFormatName(read.format), read.error));
+    return read;
+}
+
+bool TfrmMain::ImportPresets(const QString& path)
+{
+    const TStationFileRead read = ReadPresetFile(path);
     const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
     const TCheckedStations checked =
         CheckStations(read.entries, LimitsFor(caps.lowMHz, caps.highMHz, caps.stepMHz));

@@ -9,6 +9,7 @@
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
+#include <QTimer>
 #include <iostream>
 
 TMainRemote::TMainRemote(TfrmMain& window, QObject* parent) : TRemoteTarget(parent), FWindow(window)
@@ -111,6 +112,18 @@ void TMainRemote::Carry(const TRemoteCommand& command)
             w.btnScanUpClick();
         else
             w.btnScanDownClick();
+        return;
+    case TRemoteVerb::FillPresets:
+        if (!w.FillPresets()) throw Exception(QStringLiteral("a band fill is running already"));
+        return;
+    case TRemoteVerb::ImportPresets:
+        // A file that cannot be imported is the caller's answer; the offer itself waits for the
+        // user at the panel, after the caller has been answered.
+        w.CheckPresetImport(command.path);
+        QTimer::singleShot(0, &w, [&w, path = command.path] { w.ImportPresets(path); });
+        return;
+    case TRemoteVerb::ExportPresets:
+        w.ExportPresets(command.path);
         return;
     case TRemoteVerb::Status:
         return;
