@@ -69,8 +69,8 @@ void FakeClock::runUntil(quint64 tick)
         }
         if ((!timer && action == m_actions.end()) || due > tick) break;
         if (due > m_ticks) advance(qint64(due - m_ticks));
+        ++m_wakeUps;
         if (timer) {
-            ++m_wakeUps;
             timer->fire();
         } else {
             const std::function<void()> run = std::move(action->run);

@@ -39,7 +39,7 @@ public:
     // Called before the time moves and after each wake-up or action: where a test looks at
     // what the program shows at the moment it shows it.
     void setObserver(std::function<void()> observer) { m_observer = std::move(observer); }
-    // How many wake-ups have come so far.
+    // How many wake-ups and actions have run so far: the times the loop woke.
     int wakeUps() const { return m_wakeUps; }
     int pendingWakeTimers() const;
 
