@@ -425,7 +425,9 @@ def rows_for(results, groups):
                             f"{median([v['bare_us_per_tuning'] for v in v4]):.1f} us of bare "
                             "ioctls", f"+{diff:.1f} us", "<= +1 ms a tuning", diff <= 1000))
         else:
-            rows.append(missing(name, [results], "v4l2"))
+            row = missing(name, [results], "v4l2")
+            row.cells[4] = "<= +1 ms a tuning over the bare loop"
+            rows.append(row)
 
     desk = results.get("desktop", [])
     if "floating" in groups:

@@ -251,6 +251,7 @@ private slots:
         for (int i = 0; i < std::min(reference.size(), due.size()); ++i)
             QCOMPARE(due.at(i), reference.at(i));
         QCOMPARE(due.size(), reference.size());
+        qInfo("wake-ups: %d due-only, %d every 500 ms", dueWakes, every500Wakes);
         // And for far fewer wake-ups: the reference's 370 ticks against the duties' own.
         QVERIFY2(dueWakes < every500Wakes / 2,
                  qPrintable(QStringLiteral("%1 against %2").arg(dueWakes).arg(every500Wakes)));
