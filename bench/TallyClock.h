@@ -12,6 +12,7 @@ public:
     void sleep(int ms) override { m_asked += quint64(ms); }
     // Nothing here runs an event loop; the timers stay stopped.
     void startTimer(QTimer&) override {}
+    std::unique_ptr<platform::WakeTimer> createWakeTimer() override { return nullptr; }
 
     quint64 askedMs() const { return m_asked; }
 

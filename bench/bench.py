@@ -26,7 +26,18 @@ from harness import Desktop, Wavedeck, wait_for  # noqa: E402
 
 SKIPPED = 77
 STARTUP_TUNING_MS = 400
-GROUPS = ("tuning", "fill", "v4l2", "tick", "floating", "docked", "slide")
+# Before the idle measures: Qt's pixmap cache, filled by the window icon at start, flushes itself
+# 30 and 60 s after its first entry and then stops; what a program left on all day costs is
+# what comes after that.
+QUIET_AFTER_START_S = 63
+# The rows that other work fills, named so that the table shows where they stand.
+PENDING_ROWS = (
+    ("sound loop: latency, CPU (against alsaloop / pw-loopback)", "<= 60 ms, <= 1% of a core",
+     "measured in the kernel rig: kernel_sound_bench, kernel_sound_server_bench (docs/BENCHMARKS.md)"),
+    ("RDS reading", "<= 0.1% of a core, no added idle wake-ups without RDS",
+     "filled by the station-names issue (21)"),
+)
+GROUPS = ("tuning", "fill", "v4l2", "tick", "floating", "docked", "slide", "pending")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
@@ -267,7 +278,7 @@ def measure_starts(tools, count):
     return times
 
 
-def measure_desktops(tools, groups, idle_s, settle_s, order):
+def measure_desktops(tools, groups, idle_s, settle_s, quiet_s, order):
     """One run of the measures that need a display: start time, memory and idle wake-ups of the
     floating program and the bare window, idle wake-ups of the docked hidden program, a slide.
     The idle periods of all programs run at the same time, each on its own display."""
@@ -277,7 +288,7 @@ def measure_desktops(tools, groups, idle_s, settle_s, order):
         programs = {}
         need_float = "floating" in groups or "slide" in groups
         starts = []
-        if "floating" in groups:
+        if "floating" in groups or "docked" in groups:
             starts.append(("reference", None, False))
         if need_float:
             starts.append(("floating", None, True))
@@ -315,12 +326,29 @@ def measure_desktops(tools, groups, idle_s, settle_s, order):
             if name in programs:
                 res[name] = {"map_ms": programs[name].map_ms,
                              "rss_kb": rss_kb(programs[name].pid)}
+        time.sleep(quiet_s)
         idlers = {n: p for n, p in programs.items() if n != "floating" or "floating" in groups}
+        # The clock's change after each turn of the minute within the idle period, read from the
+        # floating program's pixels by a probe of its own.
+        minutes = int(idle_s // 60) if "floating" in groups and "floating" in programs else 0
+        probe = None
+        if minutes:
+            p = programs["floating"]
+            probe = subprocess.Popen([tools.xprobe, "minute", str(p.run.window), "0", "0",
+                                      "770", "67", str(minutes)], env=p.desktop.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            p.desktop.procs.append(probe)
         c0 = {n: voluntary_switches(p.pid) for n, p in idlers.items()}
         t0 = time.monotonic()
         time.sleep(idle_s)
         c1 = {n: voluntary_switches(p.pid) for n, p in idlers.items()}
         elapsed = time.monotonic() - t0
+        if probe:
+            out, err = probe.communicate(timeout=70)
+            delays = [l.split()[1] for l in out.splitlines() if l.startswith("minute ")]
+            res["floating"]["minute_ms"] = [None if d == "none" else float(d) for d in delays]
+            if probe.returncode != 0 or not delays:
+                res["floating"]["minute_error"] = err.strip() or "the minute probe said nothing"
         for n in idlers:
             res.setdefault(n, {})["wakeups_per_s"] = (c1[n] - c0[n]) / elapsed
         if "docked" in programs:
@@ -419,7 +447,9 @@ def rows_for(results, groups):
                             f"{median([v['bare_us_per_tuning'] for v in v4]):.1f} us of bare "
                             "ioctls", f"+{diff:.1f} us", "<= +1 ms a tuning", diff <= 1000))
         else:
-            rows.append(missing(name, [results], "v4l2"))
+            row = missing(name, [results], "v4l2")
+            row.cells[4] = "<= +1 ms a tuning over the bare loop"
+            rows.append(row)
 
     desk = results.get("desktop", [])
     if "floating" in groups:
@@ -427,8 +457,8 @@ def rows_for(results, groups):
         ref = median(collect(desk, "reference", "wakeups_per_s"))
         name = "idle wake-ups, floating"
         if wd is not None and ref is not None:
-            rows.append(Row(name, f"{wd:.2f}/s", f"{ref:.2f}/s", f"+{wd - ref:.2f}/s",
-                            "<= 2.5/s over the bare window", wd - ref <= 2.5))
+            rows.append(Row(name, f"{wd:.3f}/s", f"{ref:.3f}/s", f"+{wd - ref:.3f}/s",
+                            "<= +0.05/s over the bare window", wd - ref <= 0.05))
         else:
             rows.append(missing(name, desk, "floating", "reference"))
         wd_rss = median(collect(desk, "floating", "rss_kb"))
@@ -437,7 +467,7 @@ def rows_for(results, groups):
         if wd_rss and ref_rss:
             ratio = wd_rss / ref_rss
             rows.append(Row(name, f"{wd_rss / 1024:.1f} MiB", f"{ref_rss / 1024:.1f} MiB",
-                            f"{ratio:.2f}x", "<= 1.3x", ratio <= 1.3))
+                            f"{ratio:.2f}x", "<= 1.05x", ratio <= 1.05))
         else:
             rows.append(missing(name, desk, "floating", "reference"))
         starts = results.get("starts", {})
@@ -446,17 +476,35 @@ def rows_for(results, groups):
             wd_map = median([m - STARTUP_TUNING_MS for m in starts["floating"]])
             ref_map = median(starts["reference"])
             ratio = wd_map / ref_map
-            rows.append(Row(name, f"{wd_map:.0f} ms", f"{ref_map:.0f} ms", f"{ratio:.2f}x",
-                            "<= 1.2x", ratio <= 1.2))
+            rows.append(Row(name, f"{wd_map:.1f} ms", f"{ref_map:.1f} ms", f"{ratio:.2f}x",
+                            "<= 1.05x", ratio <= 1.05))
         else:
             rows.append(missing(name, [results], "starts"))
+
+        name = "clock change after the minute"
+        delays = [d for r in desk if isinstance(r.get("floating"), dict)
+                  for d in r["floating"].get("minute_ms", [])]
+        errors = [r["floating"]["minute_error"] for r in desk
+                  if isinstance(r.get("floating"), dict) and "minute_error" in r["floating"]]
+        if delays and None not in delays and not errors:
+            rows.append(Row(f"{name} ({len(delays)} minutes)",
+                            f"{median(delays):.1f} ms median, {max(delays):.1f} ms at most",
+                            "-", "-", "<= 50 ms", max(delays) <= 50))
+        elif errors or None in delays:
+            rows.append(Row(name, target="<= 50 ms",
+                            note=errors[0] if errors else "the clock did not change"))
+        else:
+            rows.append(Row(name, target="<= 50 ms", skipped=True,
+                            note="no turn of the minute in an idle period this short"))
 
     if "docked" in groups:
         dk = median(collect(desk, "docked", "wakeups_per_s"))
         name = "idle wake-ups, docked auto-hide, hidden"
-        if dk is not None:
+        ref = median(collect(desk, "reference", "wakeups_per_s"))
+        if dk is not None and ref is not None:
             hidden = all(collect(desk, "docked", "still_hidden"))
-            rows.append(Row(name, f"{dk:.2f}/s", "-", "-", "<= 5/s", dk <= 5 and hidden,
+            rows.append(Row(name, f"{dk:.3f}/s", f"{ref:.3f}/s", f"+{dk - ref:.3f}/s",
+                            "<= +0.05/s over the bare window", dk - ref <= 0.05 and hidden,
                             "" if hidden else "the bar did not stay hidden"))
         else:
             rows.append(missing(name, desk, "docked"))
@@ -493,6 +541,10 @@ def rows_for(results, groups):
                             "<= 2 cells' area", cells <= 2))
         else:
             rows.append(missing("idle tick, clock minute change", [results], "tick"))
+
+    if "pending" in groups:
+        for measure, target, note in PENDING_ROWS:
+            rows.append(Row(measure, target=target, note=note, skipped=True))
     return rows
 
 
@@ -523,7 +575,9 @@ def main():
     ap.add_argument("--bin", required=True, help="build directory holding wavedeck and bench/")
     ap.add_argument("--quick", action="store_true")
     ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--idle", type=float, default=30.0, help="seconds of each idle measure")
+    ap.add_argument("--idle", type=float, default=120.0,
+                    help="seconds of each idle measure; whole minutes, each holding one turn of "
+                         "the clock's minute")
     ap.add_argument("--starts", type=int, default=15, help="starts of each program timed")
     ap.add_argument("--only", default=",".join(GROUPS), help="comma-separated: " +
                     ", ".join(GROUPS))
@@ -539,6 +593,7 @@ def main():
     runs = 1 if args.quick else args.runs
     idle_s = min(args.idle, 3.0) if args.quick else args.idle
     settle_s = 1.0 if args.quick else 2.0
+    quiet_s = 0.0 if args.quick else QUIET_AFTER_START_S
 
     class Tools:
         wavedeck = os.path.join(args.bin, "wavedeck")
@@ -586,7 +641,7 @@ def main():
         for i in range(runs):
             try:
                 results["desktop"].append(
-                    measure_desktops(Tools, desktop_groups, idle_s, settle_s, i))
+                    measure_desktops(Tools, desktop_groups, idle_s, settle_s, quiet_s, i))
             except (NotMeasured, AssertionError) as e:
                 results["desktop"].append({g: {"error": str(e)} for g in desktop_groups})
 
@@ -608,7 +663,9 @@ def main():
         return 1
     if args.quick:
         return SKIPPED if all(r.skipped for r in rows) else 0
-    return 0 if all(r.ok for r in rows) else 1
+    # A row this machine cannot measure (no radio node; a measure another issue brings) is shown
+    # with where it is measured, and fails nothing; every row measured must meet its target.
+    return 0 if all(r.ok for r in rows if r.measured) else 1
 
 
 if __name__ == "__main__":

@@ -3,6 +3,13 @@
 //   prints "ready" once it listens; reads the pid of the started program as one line;
 //   prints "mapped <window> <CLOCK_MONOTONIC ns>" when a window with that _NET_WM_PID is mapped.
 // Exits 1 with a message on standard error if no such window maps within the time-out.
+//
+// With "minute <window> <x> <y> <width> <height> <count>" it instead watches that rectangle of
+// the window across the next count turns of the wall clock's minute: from 300 ms before each
+// turn it reads the rectangle's pixels every 2 ms, and prints "minute <ms>" with the time from
+// the turn to the first reading that differs from the one taken before it (or "minute none"
+// when nothing changed within 2 s). Reading pixels costs the watched program nothing: the X
+// server answers.
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -62,10 +69,79 @@ bool isViewable(xcb_connection_t* c, xcb_window_t w)
     return r && r->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
+int64_t realtimeNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void sleepUntilRealtime(int64_t ns)
+{
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+}
+
+std::string pixels(xcb_connection_t* c, xcb_window_t w, int x, int y, int width, int height)
+{
+    auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x), int16_t(y),
+                                uint16_t(width), uint16_t(height), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> r(
+        xcb_get_image_reply(c, cookie, nullptr), &free);
+    if (!r) return {};
+    return std::string(reinterpret_cast<const char*>(xcb_get_image_data(r.get())),
+                       size_t(xcb_get_image_data_length(r.get())));
+}
+
+int watchMinutes(char** argv)
+{
+    const xcb_window_t w = xcb_window_t(strtoul(argv[2], nullptr, 0));
+    const int x = atoi(argv[3]), y = atoi(argv[4]), width = atoi(argv[5]), height = atoi(argv[6]),
+              count = atoi(argv[7]);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        fprintf(stderr, "xprobe: cannot open the display\n");
+        return 1;
+    }
+    constexpr int64_t kMinute = 60000000000LL, kMs = 1000000;
+    for (int i = 0; i < count; ++i) {
+        const int64_t turn = (realtimeNs() / kMinute + 1) * kMinute;
+        sleepUntilRealtime(turn - 300 * kMs);
+        std::string before = pixels(c, w, x, y, width, height);
+        if (before.empty()) {
+            fprintf(stderr, "xprobe: cannot read the window's pixels\n");
+            return 1;
+        }
+        bool changed = false;
+        while (realtimeNs() < turn + 2000 * kMs) {
+            const std::string now = pixels(c, w, x, y, width, height);
+            const int64_t at = realtimeNs();
+            if (now != before) {
+                if (at < turn) {
+                    // A change before the turn is not the minute's; look from there on.
+                    before = now;
+                    continue;
+                }
+                printf("minute %.1f\n", double(at - turn) / double(kMs));
+                changed = true;
+                break;
+            }
+            const timespec pause{0, 2 * kMs};
+            nanosleep(&pause, nullptr);
+        }
+        if (!changed) printf("minute none\n");
+        fflush(stdout);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 8 && strcmp(argv[1], "minute") == 0) return watchMinutes(argv);
     const double timeoutS = argc > 1 ? atof(argv[1]) : 20.0;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {

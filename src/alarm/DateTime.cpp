@@ -149,19 +149,52 @@ QString StoredTimeText(TDateTime value)
 
 TDateTime StoredTimeToTime(const QString& text)
 {
-    static const QRegularExpression form(
-        QStringLiteral(
-            "^\\s*([0-9]{1,2})\\s*:\\s*([0-9]{1,2})(?:\\s*:\\s*([0-9]{1,2}))?\\s*([AP]M)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) notATime(text);
-    int hour = m.captured(1).toInt();
-    if (m.hasCaptured(4))
-        hour = hourOfDay(hour, m.captured(4));
+    // Read by hand: this runs at every start, where a regular expression would bring its
+    // engine's pages and compilation into the start-up (about 400 KiB resident).
+    qsizetype i = 0;
+    const auto blanks = [&] {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+    };
+    const auto number = [&](int& value) {
+        int digits = 0;
+        value = 0;
+        for (; digits < 2 && i < text.size() && text[i] >= QLatin1Char('0') &&
+               text[i] <= QLatin1Char('9');
+             ++i, ++digits)
+            value = value * 10 + (text[i].unicode() - '0');
+        return digits > 0;
+    };
+    const auto take = [&](char c) {
+        if (i >= text.size() || text[i] != QLatin1Char(c)) return false;
+        ++i;
+        return true;
+    };
+    int hour = 0, minute = 0, second = 0;
+    blanks();
+    if (!number(hour)) notATime(text);
+    blanks();
+    if (!take(':')) notATime(text);
+    blanks();
+    if (!number(minute)) notATime(text);
+    blanks();
+    if (take(':')) {
+        blanks();
+        if (!number(second)) notATime(text);
+        blanks();
+    }
+    QString amPm;
+    if (i + 1 < text.size() && QStringLiteral("AaPp").contains(text[i]) &&
+        (text[i + 1] == QLatin1Char('M') || text[i + 1] == QLatin1Char('m'))) {
+        amPm = text.mid(i, 2);
+        i += 2;
+    }
+    blanks();
+    if (i != text.size()) notATime(text);
+    if (!amPm.isEmpty())
+        hour = hourOfDay(hour, amPm);
     else if (hour > 23)
         hour = -1;
-    const int minute = m.captured(2).toInt();
-    const int second = m.hasCaptured(3) ? m.captured(3).toInt() : 0;
     if (hour < 0 || minute > 59 || second > 59) notATime(text);
     return EncodeTime(hour, minute, second, 0);
 }

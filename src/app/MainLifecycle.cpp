@@ -14,11 +14,11 @@
 #include "platform/desktop/TrayIcon.h"
 #include "platform/settings/RegistryEnhanced.h"
 #include "platform/shell/SystemMetrics.h"
+#include "radio/DueTimer.h"
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #ifndef WAVEDECK_VERSION
 #define WAVEDECK_VERSION ""

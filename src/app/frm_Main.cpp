@@ -15,6 +15,7 @@
 #include "platform/core/Exception.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/settings/RegistryEnhanced.h"
+#include "radio/DueTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,10 +64,13 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     CreateMenu();
     ConnectHandlers();
 
-    Timer = new QTimer(this);
-    Timer->setInterval(500);
-    connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
-    services.clock.startTimer(*Timer);
+    // Between the duties' ticks the clock read-out alone needs waking, once a minute.
+    Timer = new TDueTimer(
+        services.clock, 500,
+        [this] { return Radio.PresetHeld || Radio.DigitPending || ScanLight->Tag() != 0; }, this);
+    connect(Timer, &TDueTimer::timeout, this, &TfrmMain::TimerTimer);
+    connect(Timer, &TDueTimer::minuteTurned, this, &TfrmMain::UpdateClock);
+    Timer->start();
 
     AlarmClock = new TAlarmClock(services.clock, this);
     connect(AlarmClock, &TAlarmClock::OnTimer, this, &TfrmMain::AlarmClockTimer);

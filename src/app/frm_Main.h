@@ -15,9 +15,9 @@
 
 class QLineEdit;
 class QMenu;
-class QTimer;
 class TAlarmClock;
 class TBandFill;
+class TDueTimer;
 class TEPAboutDialog;
 class THyperLabel;
 class TLabel;
@@ -176,8 +176,8 @@ public:
     TSpeedButton* btnOff = nullptr;
 
     // --- Components ---
-    QTimer* Timer = nullptr;
-    int TimerTag = 0; // the hold time of a preset button, ms
+    TDueTimer* Timer = nullptr; // the 500 ms tick, woken only when something is due
+    int TimerTag = 0;           // the hold time of a preset button, ms
     QColor ColorDialog1Color = Qt::black;
     TAlarmClock* AlarmClock = nullptr;
     std::unique_ptr<TTunerDevice> Tuner;

@@ -181,6 +181,11 @@ int main(int argc, char** argv)
     // Until the window has read the settings there is nothing of this run to store.
     if (termination.requested()) return 0;
 
+    // On X11 each flush through a shared-memory segment asks the server for a completion event,
+    // which wakes Qt's event thread and then the GUI thread: two wake-ups more for every turn of
+    // the clock's minute, the only repaint of an idle panel. Its few pixels go cheaper through
+    // the socket. The user's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Takes Qt's own options out of the arguments.
     TApplication app(argc, argv);
     // No display name: on X11 Qt would append it to every dialog's title.

@@ -10,6 +10,7 @@
 #include "controls/MenuItem.h"
 #include "controls/Stereo.h"
 #include "controls/UpDown.h"
+#include "radio/DueTimer.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>
@@ -265,15 +266,19 @@ private slots:
         QCOMPARE(w.LEDClock->Caption(), QStringLiteral("01:07 PM"));
     }
 
-    // The tick runs on the window's clock: the window asks that clock to run it every 500 ms,
-    // and a clock whose time stands still leaves it stopped.
+    // The tick runs on the window's clock: its first tick comes from that clock's wake-ups
+    // 500 ms after the window was made, and not before.
     void tickRunsOnTheWindowsClock()
     {
         MainFixture f;
+        const quint64 created = f.clock.tickCount();
         TfrmMain& w = f.start();
         QCOMPARE(w.Timer->interval(), 500);
-        QCOMPARE(f.clock.timerStarts(), 1);
-        QVERIFY(!w.Timer->isActive());
+        QVERIFY(w.Timer->isActive());
+        f.clock.runUntil(created + 499);
+        QCOMPARE(w.LEDClock->Caption(), QStringLiteral("01:01:01 PM"));
+        f.clock.runUntil(created + 500);
+        QCOMPARE(w.LEDClock->Caption(), QStringLiteral("07:30 AM"));
     }
 
     void shadeColor_data()

@@ -1,5 +1,7 @@
 #include "platform/core/Clock.h"
 
+#include "platform/core/SystemWakeTimer.h"
+
 #include <QElapsedTimer>
 #include <cerrno>
 #include <ctime>
@@ -21,6 +23,10 @@ public:
         timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
         while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
         }
+    }
+    std::unique_ptr<WakeTimer> createWakeTimer() override
+    {
+        return std::make_unique<SystemWakeTimer>([this] { return tickCount(); });
     }
 
 private:

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/WakeTimer.h"
+
 #include <QDateTime>
 #include <QTimer>
 #include <QtGlobal>
+#include <memory>
 
 namespace platform
 {
@@ -26,6 +29,9 @@ public:
     // Starts a timer that runs on this clock's time. The machine's clock starts it as it is; a
     // clock whose time moves only when told leaves it stopped, and its owner fires it.
     virtual void startTimer(QTimer& timer) { timer.start(); }
+    // A one-shot wake-up on this clock's tick count or wall time; nullptr where this clock keeps
+    // none (its time is only ever read).
+    virtual std::unique_ptr<WakeTimer> createWakeTimer() = 0;
 };
 
 // The machine's clock.

@@ -2,10 +2,11 @@
 #include "app/frm_Main.h"
 
 #include "controls/SpeedButton.h"
+#include "radio/DueTimer.h"
+#include "radio/window/RadioWindow_p.h"
 #include "tuner/TunerDevice.h"
 
 #include <QLineEdit>
-#include <QTimer>
 
 void TfrmMain::FormKeyPress(QChar& Key)
 {
@@ -30,6 +31,7 @@ void TfrmMain::FormKeyPress(QChar& Key)
     default:
         if (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) {
             if (const int n = Radio.EnterDigit(Key)) StereoButton1Click(StereoButton(n));
+            if (Radio.DigitPending) radio_p::EnsureTimerRunning(*this);
         }
         break;
     }

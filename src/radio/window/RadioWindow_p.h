@@ -5,17 +5,15 @@
 #include "app/frm_Main.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Label.h"
-#include "platform/core/Clock.h"
-
-#include <QTimer>
+#include "radio/DueTimer.h"
 
 namespace radio_p
 {
 
-// The timer runs from the window's creation anyway; this never restarts its interval.
+// A duty has started: the tick, which sleeps while nothing is due, comes again on its grid.
 inline void EnsureTimerRunning(TfrmMain& w)
 {
-    if (!w.Timer->isActive()) w.Services().clock.startTimer(*w.Timer);
+    w.Timer->wake();
 }
 
 // The "Scan" lamp in the colour RefreshDisplay gives an idle scan.

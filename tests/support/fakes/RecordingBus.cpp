@@ -14,12 +14,14 @@ void RecordingBus::attachCard(SimulatedCard* card, quint16 port)
 
 void RecordingBus::out(quint16 port, quint8 value)
 {
+    if (m_observer) m_observer();
     m_log.append({Access::Kind::Out, port, value});
     if (m_card && port == m_cardPort) m_card->write(value);
 }
 
 quint8 RecordingBus::in(quint16 port)
 {
+    if (m_observer) m_observer();
     quint8 v = 0xFF;
     if (!m_script.isEmpty())
         v = m_script.takeFirst();
@@ -31,6 +33,7 @@ quint8 RecordingBus::in(quint16 port)
 
 void RecordingBus::sleep(int ms)
 {
+    if (m_observer) m_observer();
     m_log.append({Access::Kind::Sleep, 0, ms});
     if (m_clock) m_clock->advance(ms);
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace platform
@@ -31,6 +32,8 @@ public:
     void attachCard(SimulatedCard* card, quint16 port);
     void attachClock(FakeClock* clock) { m_clock = clock; }
     void scriptStatus(QList<quint8> bytes) { m_script = std::move(bytes); }
+    // Called before each access is recorded, so that a test can see what led up to it.
+    void setObserver(std::function<void()> observer) { m_observer = std::move(observer); }
 
     void out(quint16 port, quint8 value) override;
     quint8 in(quint16 port) override;
@@ -50,6 +53,7 @@ private:
     SimulatedCard* m_card = nullptr;
     quint16 m_cardPort = 0;
     FakeClock* m_clock = nullptr;
+    std::function<void()> m_observer;
 };
 
 QString traceLine(const RecordingBus::Access& a);
