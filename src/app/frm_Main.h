@@ -94,6 +94,11 @@ public:
     void StereoButton1MouseUp(TStereoButton* Sender);
     void StereoButton1Click(TStereoButton* Sender);
     void PresetStoreTick();
+    // The name kept with preset n (1..16): shown in its hint, stored as "PresetName<n>".
+    void SetPresetName(int n, const QString& name);
+    // A name heard over RDS fills in the lit preset's, where it has none.
+    void PresetStationNamed(const QString& name);
+    void mnuPresetNameClick();
 
     // --- Keyboard (radio/Keyboard.cpp) ---
     void FormKeyPress(QChar& Key);
@@ -115,6 +120,11 @@ public:
     void LEDClockMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
     void AlarmClockTimer();
     void ArmAlarm();
+
+    // --- Station names (app/StationDisplay.cpp) ---
+    // The name the station tuned now gives itself over RDS, "" while none is known.
+    QString StationName() const;
+    void StationTextChanged(const QString& name, const QString& text);
 
     // The error box the application shows for an exception that ends a handler.
     void ShowException(const QString& message);
@@ -157,6 +167,7 @@ public:
     std::unique_ptr<TRegistryEnhanced> Registry;
     QMenu* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;
+    TMenuItem* mnuPresetName = nullptr;
     TMenuItem* mnuCardAddress30C = nullptr;
     TMenuItem* mnuCardAddress20C = nullptr;
     TMenuItem* mnuDockTop = nullptr;

@@ -402,6 +402,7 @@ private slots:
         };
         walk(w.PopupMenu, QString());
         QCOMPARE(captions, (QStringList{"&Colors...",
+                                        "Name &Preset...",
                                         "Card Address",
                                         "  30C",
                                         "  20C",
