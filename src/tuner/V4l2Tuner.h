@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class TRdsReceiver;
 namespace platform
 {
 class Clock;
@@ -97,6 +98,8 @@ private:
     void lookForDevice();
     void seekDone(const SeekJob& job);
     void stderrOnce(bool& said, const QString& text);
+    // Starts reading the device's RDS where it has any.
+    void listenToRds(quint32 caps);
 
     platform::V4l2Nodes& m_nodes;
     platform::Clock& m_clock;
@@ -112,7 +115,8 @@ private:
     bool m_seekDoesNotMove = false;
     std::optional<Control> m_volume;
     bool m_hasMute = false;
-    QTimer m_reopen; // once a second: is the device still there, or back?
+    QTimer m_reopen;                     // once a second: is the device still there, or back?
+    std::unique_ptr<TRdsReceiver> m_rds; // where the radio gives RDS
 
     double Ffrequency = 0.0;
     double FShown = 0.0;
