@@ -26,7 +26,7 @@ from harness import Desktop, Wavedeck, wait_for  # noqa: E402
 
 SKIPPED = 77
 STARTUP_TUNING_MS = 400
-GROUPS = ("tuning", "v4l2", "tick", "floating", "docked", "slide")
+GROUPS = ("tuning", "v4l2", "rds", "tick", "floating", "docked", "slide")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
@@ -155,6 +155,16 @@ def measure_v4l2(tools, quick):
         return {"skipped": out.stderr.strip().removeprefix("wd_bench_v4l2: ")}
     if out.returncode != 0:
         raise NotMeasured(f"V4L2 tuning benchmark failed: {out.stdout}{out.stderr}")
+    return json.loads(out.stdout)
+
+
+def measure_rds(tools, quick):
+    """What reading RDS costs: the tuner reading the simulated card's RDS (the kernel test
+    kernel_v4l2_bench runs it on vivid), against the same tuner on a card without RDS."""
+    out = subprocess.run([tools.rds, "--seconds", "2" if quick else "20"], capture_output=True,
+                         text=True, timeout=180)
+    if out.returncode != 0:
+        raise NotMeasured(f"RDS benchmark failed: {out.stdout}{out.stderr}")
     return json.loads(out.stdout)
 
 
@@ -397,6 +407,22 @@ def rows_for(results, groups):
         else:
             rows.append(missing(name, [results], "v4l2"))
 
+    if "rds" in groups:
+        rds = results.get("rds")
+        if isinstance(rds, dict) and "with_rds" in rds:
+            w, wo = rds["with_rds"], rds["without_rds"]
+            rows.append(Row(f"RDS reading, {rds['source']} ({rds['seconds']:.0f} s)",
+                            f"{w['cpu_percent_of_a_core']:.3f} % of a core, "
+                            f"{w['wakeups_per_second']:.1f} wake-ups/s",
+                            f"{wo['cpu_percent_of_a_core']:.3f} % without RDS", "-",
+                            "<= 0.1 % of a core", w["cpu_percent_of_a_core"] <= 0.1
+                            and w["name"] != ""))
+            rows.append(Row("idle without RDS: the tuner alone",
+                            f"{wo['wakeups_per_second']:.2f} wake-ups/s", "-", "-",
+                            "<= 0.5 wake-ups/s", wo["wakeups_per_second"] <= 0.5))
+        else:
+            rows.append(missing("RDS reading", [results], "rds"))
+
     desk = results.get("desktop", [])
     if "floating" in groups:
         wd = median(collect(desk, "floating", "wakeups_per_s"))
@@ -524,6 +550,7 @@ def main():
         tuning = os.path.join(bench, "wd_bench_tuning")
         tick = os.path.join(bench, "wd_bench_tick")
         v4l2 = os.path.join(bench, "wd_bench_v4l2")
+        rds = os.path.join(bench, "wd_bench_rds")
         shell_env = {"WAVEDECK_SHELL": args.shell} if args.shell else {}
         keep_callgrind = args.keep_callgrind
 
@@ -540,6 +567,11 @@ def main():
                 [first] + [measure_v4l2(Tools, args.quick) for _ in range(runs - 1)]
         except NotMeasured as e:
             results["v4l2"] = {"error": str(e)}
+    if "rds" in groups:
+        try:
+            results["rds"] = measure_rds(Tools, args.quick)
+        except NotMeasured as e:
+            results["rds"] = {"error": str(e)}
     if "tick" in groups:
         try:
             results["tick"] = measure_tick(Tools, args.quick)

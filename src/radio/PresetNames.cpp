@@ -19,7 +19,8 @@ QString PresetHint(const QString& frequencyText, const QString& name)
 
 QString PresetFrequencyOfHint(const QString& hint)
 {
-    return hint.left(7);
+    const qsizetype at = hint.indexOf(kSeparator);
+    return at < 0 ? hint : hint.left(at);
 }
 
 QString PresetNameOfHint(const QString& hint)

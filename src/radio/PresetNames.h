@@ -9,7 +9,8 @@
 QString PresetNameSettingName(int number);
 // The frequency text alone without a name, "<frequency text> — <name>" with one.
 QString PresetHint(const QString& frequencyText, const QString& name);
-// The frequency text a hint starts with: its first seven characters.
+// The frequency text a hint starts with: all before the name (the first seven characters of a
+// hint the program wrote; an edited setting's text whole, as it always converted).
 QString PresetFrequencyOfHint(const QString& hint);
 // The name a hint carries, "" when none.
 QString PresetNameOfHint(const QString& hint);

@@ -12,6 +12,8 @@ import rig  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HARNESS = os.path.join(HERE, "..", "e2e", "harness.py")
+# One round of vivid's RDS groups (57 groups of 87.7 ms).
+NAME_WITHIN_S = 5.0
 
 
 class V4l2RadioEndToEnd(unittest.TestCase):
@@ -108,15 +110,17 @@ class V4l2RadioEndToEnd(unittest.TestCase):
 
     def test_rds_names_the_station_tuned_and_only_it(self):
         names = self.step("rds_names")
-        # Tuned to 95.0: vivid's name within 3 s of the tuning.
+        # Tuned to 95.0: vivid's name within one round of its groups. vivid sends its name in
+        # three bursts every 5 s, and a name is shown once each of its characters came twice
+        # alike: two bursts, 2 to 4 s after the tuning.
         last, when = names["at_95"][-1]
         self.assertEqual(last, "WAVEDECK — 95000.0", names)
-        self.assertLessEqual(when, 3.0, names)
+        self.assertLessEqual(when, NAME_WITHIN_S, names)
         # Retuned to 96.0: the new name within 3 s; once the old one went it never came back.
         seen = [t for t, _ in names["at_96"] + names["at_96_after"]]
         last, when = names["at_96"][-1]
         self.assertEqual(last, "WAVEDECK — 96000.0", names)
-        self.assertLessEqual(when, 3.0, names)
+        self.assertLessEqual(when, NAME_WITHIN_S, names)
         gone = next(i for i, t in enumerate(seen) if t != "WAVEDECK — 95000.0")
         self.assertNotIn("WAVEDECK — 95000.0", seen[gone:], names)
         self.assertEqual(seen[-1], "WAVEDECK — 96000.0", names)

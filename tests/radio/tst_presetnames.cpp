@@ -36,6 +36,13 @@ private slots:
         QCOMPARE(PresetNameOfHint(hint), name);
     }
 
+    void anEditedHintWithoutANameConvertsWhole()
+    {
+        // As before names: a longer text from edited settings is tuned as it converts.
+        QCOMPARE(PresetFrequencyOfHint(QStringLiteral("101.1000")), QStringLiteral("101.1000"));
+        QCOMPARE(PresetNameOfHint(QStringLiteral("101.1000")), QString());
+    }
+
     void settingNames()
     {
         QCOMPARE(PresetNameSettingName(1), QStringLiteral("PresetName1"));

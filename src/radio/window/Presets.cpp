@@ -14,18 +14,6 @@
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
-namespace
-{
-
-// The frequency part of a hint, whatever name follows it.
-QString frequencyPart(const QString& hint)
-{
-    const QString name = PresetNameOfHint(hint);
-    return name.isEmpty() ? hint : hint.left(hint.size() - name.size() - 3);
-}
-
-} // namespace
-
 void TfrmMain::StereoButton1MouseDown(TStereoButton* Sender)
 {
     Radio.PressedPreset = Sender;
@@ -49,7 +37,7 @@ void TfrmMain::StereoButton1Click(TStereoButton* Sender)
     ClearPresetLamps();
     Sender->setIsOn(true);
     // Recalled presets get no band check: the hint is tuned as it converts.
-    TuneTo(FrequencyFromText(frequencyPart(Sender->Hint())));
+    TuneTo(FrequencyFromText(PresetFrequencyOfHint(Sender->Hint())));
     if (Radio.PressedPreset) Radio.PressedPreset->setShowHint(true);
 }
 
@@ -69,7 +57,7 @@ void TfrmMain::PresetStoreTick()
     // The station's own name where it gives one; storing the same frequency again keeps a name
     // given by hand; another frequency has none until its station names itself.
     QString name = CleanPresetName(Tuner->StationName());
-    if (name.isEmpty() && frequencyPart(button->Hint()) == text)
+    if (name.isEmpty() && PresetFrequencyOfHint(button->Hint()) == text)
         name = PresetNameOfHint(button->Hint());
     button->setHint(PresetHint(text, name));
     Radio.Presets.at(size_t(number)) = text;
@@ -86,7 +74,7 @@ void TfrmMain::SetPresetName(int n, const QString& name)
 {
     TStereoButton* button = StereoButton(n);
     const QString clean = CleanPresetName(name);
-    const QString hint = PresetHint(frequencyPart(button->Hint()), clean);
+    const QString hint = PresetHint(PresetFrequencyOfHint(button->Hint()), clean);
     if (hint == button->Hint()) return;
     button->setHint(hint);
     Registry->WriteValue(PresetNameSettingName(n), clean);

@@ -235,9 +235,9 @@ def run_panel(desktop):
         # sends nothing. The title is set with the tray icon's tip, from the same text.
         out = {}
         enter(w, "95.0")
-        out["at_95"] = titles_for(w, 6, until="WAVEDECK — 95000.0")
+        out["at_95"] = titles_for(w, 8, until="WAVEDECK — 95000.0")
         enter(w, "96.0")
-        out["at_96"] = titles_for(w, 6, until="WAVEDECK — 96000.0")
+        out["at_96"] = titles_for(w, 8, until="WAVEDECK — 96000.0")
         # A while longer: the old name must not come back.
         out["at_96_after"] = titles_for(w, 2)
         enter(w, "95.5")
