@@ -13,7 +13,8 @@ import rig  # noqa: E402
 BENCH = os.environ.get("WAVEDECK_BENCH_V4L2", "")
 BENCH_RDS = os.environ.get("WAVEDECK_BENCH_RDS", "")
 LIMIT_US = 1000.0
-# Reading RDS: at most a thousandth of one core.
+# Reading RDS: at most a thousandth of one core more than the same tuner without it (under TCG
+# the idle process itself costs about that much).
 RDS_LIMIT_PERCENT = 0.1
 
 
@@ -58,10 +59,11 @@ class V4l2TuningCost(unittest.TestCase):
         err = self.boot.text("rds.err")
         self.assertIsNotNone(self.rds, f"the RDS benchmark printed nothing: {err}")
         self.assertEqual(self.boot.text("rds.status").strip(), "0", f"{self.rds}\n{err}")
-        r = self.rds["with_rds"]
+        r, idle = self.rds["with_rds"], self.rds["without_rds"]
         # It was really reading: vivid's name for 95.0 MHz came.
         self.assertEqual(r["name"], "95000.0", self.rds)
-        self.assertLessEqual(r["cpu_percent_of_a_core"], RDS_LIMIT_PERCENT, self.rds)
+        self.assertLessEqual(r["cpu_percent_of_a_core"] - idle["cpu_percent_of_a_core"],
+                             RDS_LIMIT_PERCENT, self.rds)
 
 
 if __name__ == "__main__":

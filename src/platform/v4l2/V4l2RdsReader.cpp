@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@ void installWakeHandler()
 }
 
 // A read takes what the driver has, up to this many records.
-constexpr size_t kRecords = 64;
+constexpr size_t kRecords = 256;
 
 } // namespace
 
@@ -58,7 +59,10 @@ V4l2RdsReader::~V4l2RdsReader()
 bool V4l2RdsReader::read(QByteArray& out)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_read)
+            m_stopped.wait_for(lock, std::chrono::milliseconds(kPaceMs),
+                               [this] { return bool(m_stop); });
         if (m_stop) return false;
         m_reader = pthread_self();
     }
@@ -74,6 +78,7 @@ bool V4l2RdsReader::read(QByteArray& out)
     if (m_stop) return false;
     // An error (the device gone, another reader holding it) or an end: nothing more comes.
     if (got <= 0) return false;
+    m_read = true;
     out.append(buffer, got);
     return true;
 }
@@ -82,6 +87,7 @@ void V4l2RdsReader::stop()
 {
     std::lock_guard lock(m_mutex);
     m_stop = true;
+    m_stopped.notify_all();
     if (m_reader) pthread_kill(*m_reader, kWakeSignal);
 }
 
