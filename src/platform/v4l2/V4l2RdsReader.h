@@ -23,7 +23,7 @@ class V4l2RdsReader final : public rds::RdsSource
 {
 public:
     // Null and *err set when path cannot be opened.
-    static constexpr int kPaceMs = 250;
+    static constexpr int kPaceMs = 500;
 
     static std::unique_ptr<V4l2RdsReader> open(const QString& path, int* err);
     ~V4l2RdsReader() override;
