@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/v4l2/V4l2Device.h"
+#include "rds/RdsSource.h"
 
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@ public:
     int ioctl(unsigned long request, void* arg) override;
     QString path() const override { return m_inner->path(); }
     std::unique_ptr<platform::V4l2Device> openBlocking(int* err) override;
+    std::unique_ptr<rds::RdsSource> openRds(int* err) override { return m_inner->openRds(err); }
 
 private:
     std::unique_ptr<platform::V4l2Device> m_inner;

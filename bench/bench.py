@@ -34,10 +34,8 @@ QUIET_AFTER_START_S = 63
 PENDING_ROWS = (
     ("sound loop: latency, CPU (against alsaloop / pw-loopback)", "<= 60 ms, <= 1% of a core",
      "measured in the kernel rig: kernel_sound_bench, kernel_sound_server_bench (docs/BENCHMARKS.md)"),
-    ("RDS reading", "<= 0.1% of a core, no added idle wake-ups without RDS",
-     "filled by the station-names issue (21)"),
 )
-GROUPS = ("tuning", "fill", "v4l2", "tick", "floating", "docked", "slide", "pending")
+GROUPS = ("tuning", "fill", "v4l2", "rds", "tick", "floating", "docked", "slide", "pending")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
@@ -177,6 +175,16 @@ def measure_v4l2(tools, quick):
         return {"skipped": out.stderr.strip().removeprefix("wd_bench_v4l2: ")}
     if out.returncode != 0:
         raise NotMeasured(f"V4L2 tuning benchmark failed: {out.stdout}{out.stderr}")
+    return json.loads(out.stdout)
+
+
+def measure_rds(tools, quick):
+    """What reading RDS costs: the tuner reading the simulated card's RDS (the kernel test
+    kernel_v4l2_bench runs it on vivid), against the same tuner on a card without RDS."""
+    out = subprocess.run([tools.rds, "--seconds", "2" if quick else "20"], capture_output=True,
+                         text=True, timeout=180)
+    if out.returncode != 0:
+        raise NotMeasured(f"RDS benchmark failed: {out.stdout}{out.stderr}")
     return json.loads(out.stdout)
 
 
@@ -451,6 +459,22 @@ def rows_for(results, groups):
             row.cells[4] = "<= +1 ms a tuning over the bare loop"
             rows.append(row)
 
+    if "rds" in groups:
+        rds = results.get("rds")
+        if isinstance(rds, dict) and "with_rds" in rds:
+            w, wo = rds["with_rds"], rds["without_rds"]
+            rows.append(Row(f"RDS reading, {rds['source']} ({rds['seconds']:.0f} s)",
+                            f"{w['cpu_percent_of_a_core']:.3f} % of a core, "
+                            f"{w['wakeups_per_second']:.1f} wake-ups/s",
+                            f"{wo['cpu_percent_of_a_core']:.3f} % without RDS", "-",
+                            "<= 0.1 % of a core", w["cpu_percent_of_a_core"] <= 0.1
+                            and w["name"] != ""))
+            rows.append(Row("idle without RDS: the tuner alone",
+                            f"{wo['wakeups_per_second']:.2f} wake-ups/s", "-", "-",
+                            "<= 0.5 wake-ups/s", wo["wakeups_per_second"] <= 0.5))
+        else:
+            rows.append(missing("RDS reading", [results], "rds"))
+
     desk = results.get("desktop", [])
     if "floating" in groups:
         wd = median(collect(desk, "floating", "wakeups_per_s"))
@@ -604,6 +628,7 @@ def main():
         fill = os.path.join(bench, "wd_bench_fill")
         tick = os.path.join(bench, "wd_bench_tick")
         v4l2 = os.path.join(bench, "wd_bench_v4l2")
+        rds = os.path.join(bench, "wd_bench_rds")
         shell_env = {"WAVEDECK_SHELL": args.shell} if args.shell else {}
         keep_callgrind = args.keep_callgrind
 
@@ -625,6 +650,11 @@ def main():
                 [first] + [measure_v4l2(Tools, args.quick) for _ in range(runs - 1)]
         except NotMeasured as e:
             results["v4l2"] = {"error": str(e)}
+    if "rds" in groups:
+        try:
+            results["rds"] = measure_rds(Tools, args.quick)
+        except NotMeasured as e:
+            results["rds"] = {"error": str(e)}
     if "tick" in groups:
         try:
             results["tick"] = measure_tick(Tools, args.quick)

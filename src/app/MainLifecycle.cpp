@@ -15,6 +15,7 @@
 #include "platform/settings/RegistryEnhanced.h"
 #include "platform/shell/SystemMetrics.h"
 #include "radio/DueTimer.h"
+#include "radio/PresetNames.h"
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
@@ -76,6 +77,7 @@ void TfrmMain::FormCreate()
     Tuner = FServices.createTuner();
     connect(Tuner.get(), &TTunerDevice::SeekEnded, this, &TfrmMain::SeekEnded);
     connect(Tuner.get(), &TTunerDevice::Lost, this, &TfrmMain::TunerLost);
+    connect(Tuner.get(), &TTunerDevice::StationTextChanged, this, &TfrmMain::StationTextChanged);
     connect(Tuner.get(), &TTunerDevice::Returned, this, &TfrmMain::TunerReturned);
     Radio.ScanFound = false;
     Radio.DigitWait = 0;
@@ -141,7 +143,10 @@ void TfrmMain::FormCreate()
     for (int n = 1; n <= 16; ++n) {
         const QString text =
             Registry->ReadValue(QStringLiteral("Preset%1").arg(n), "101.100").AsString();
-        StereoButton(n)->setHint(text);
+        // A file without names (or an older one) gives every preset none.
+        const QString name =
+            CleanPresetName(Registry->ReadValue(PresetNameSettingName(n), "").AsString());
+        StereoButton(n)->setHint(PresetHint(text, name));
         Radio.Presets[size_t(n)] = text.left(7);
     }
 

@@ -3,10 +3,13 @@
 
 #include "app/About.h"
 #include "app/Dialogs.h"
+#include "app/StationTexts.h"
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/UrlOpener.h"
+#include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QUrl>
 
@@ -24,6 +27,13 @@ void TfrmMain::mnuAboutClick()
     QString notice = QStringLiteral("Drives the ") + caps.description;
     if (!caps.hasAddress)
         notice += QStringLiteral(". Card Address is off: it sets the jumper of the ISA card");
+    // What is playing, where the station says so; cut to the box's width.
+    const QString station = StationTip(FrequencyText(Tuner->shownFrequency()), Tuner->StationName(),
+                                       Tuner->StationText());
+    if (!station.isEmpty())
+        notice += QLatin1Char('\n') +
+                  QFontMetrics(dlgAbout.font())
+                      .elidedText(QStringLiteral("Playing ") + station, Qt::ElideRight, 264);
     dlgAbout.setNotice(notice);
     dlgAbout.setDescription(
         QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));

@@ -232,6 +232,7 @@ void TfrmMain::CreateMenu()
     mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
     PopupMenu->addSeparator();
     mnuColors = new TMenuItem(PopupMenu, QStringLiteral("&Colors..."), K::Command);
+    mnuPresetName = new TMenuItem(PopupMenu, QStringLiteral("Name &Preset..."), K::Command);
     QMenu* card = PopupMenu->addMenu(QStringLiteral("Card Address"));
     card->setObjectName(QStringLiteral("CardAddress1"));
     mnuCardAddress30C = new TMenuItem(card, QStringLiteral("30C"), K::Radio, 1);
@@ -258,6 +259,7 @@ void TfrmMain::CreateMenu()
     mExit = new TMenuItem(PopupMenu, QStringLiteral("E&xit"), K::Command);
 
     mnuColors->OnClick = [this] { mnuColorsClick(); };
+    mnuPresetName->OnClick = [this] { mnuPresetNameClick(); };
     mnuCardAddress30C->OnClick = [this] { mnuCardAddress30CClick(); };
     mnuCardAddress20C->OnClick = [this] { mnuCardAddress20CClick(); };
     mnuDockTop->OnClick = [this] { mnuDockTopClick(); };

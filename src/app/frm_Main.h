@@ -98,6 +98,11 @@ public:
     void StereoButton1MouseUp(TStereoButton* Sender);
     void StereoButton1Click(TStereoButton* Sender);
     void PresetStoreTick();
+    // The name kept with preset n (1..16): shown in its hint, stored as "PresetName<n>".
+    void SetPresetName(int n, const QString& name);
+    // A name heard over RDS fills in the lit preset's, where it has none.
+    void PresetStationNamed(const QString& name);
+    void mnuPresetNameClick();
 
     // --- Presets from a band scan and from station lists (presets/window/) ---
     void mnuFillPresetsClick();
@@ -143,6 +148,11 @@ public:
     void AlarmClockTimer();
     void ArmAlarm();
 
+    // --- Station names (app/StationDisplay.cpp) ---
+    // The name the station tuned now gives itself over RDS, "" while none is known.
+    QString StationName() const;
+    void StationTextChanged(const QString& name, const QString& text);
+
     // The error box the application shows for an exception that ends a handler.
     void ShowException(const QString& message);
 
@@ -185,6 +195,7 @@ public:
     TBandFill* BandFill = nullptr; // a preset fill's sweep, made by the first fill
     QMenu* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;
+    TMenuItem* mnuPresetName = nullptr;
     TMenuItem* mnuCardAddress30C = nullptr;
     TMenuItem* mnuCardAddress20C = nullptr;
     TMenuItem* mnuDockTop = nullptr;

@@ -282,7 +282,7 @@ int main(int argc, char** argv)
     auto memory = platform::createMemoryInfo();
     TMainServices services{[&card, &radio]() -> std::unique_ptr<TTunerDevice> {
                                if (radio) return std::move(radio);
-                               return std::make_unique<TTuner>(*card.link);
+                               return std::make_unique<TTuner>(*card.link, card.rds);
                            },
                            clock,
                            settings,

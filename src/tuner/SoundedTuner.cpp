@@ -17,6 +17,7 @@ TSoundedTuner::TSoundedTuner(std::unique_ptr<TV4l2Tuner> tuner,
     : m_tuner(std::move(tuner)), m_loop(std::move(loop))
 {
     m_loop->setGain(gainOf(m_step));
+    connect(m_tuner.get(), &TTunerDevice::StationTextChanged, this, &TSoundedTuner::SetStationText);
     connect(m_tuner.get(), &TTunerDevice::SeekEnded, this, [this](TTunerDevice::TSeekEnd end) {
         follow();
         emit SeekEnded(end);

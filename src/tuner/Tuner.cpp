@@ -2,6 +2,7 @@
 
 #include "platform/card/CardLink.h"
 #include "tuner/Frequency.h"
+#include "tuner/RdsReceiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,16 @@ quint32 FrequencyWord(double mhz)
 }
 
 TTuner::TTuner(platform::CardLink& card, QObject* owner) : TTunerDevice(owner), m_card(card) {}
+
+TTuner::TTuner(platform::CardLink& card, std::shared_ptr<rds::RdsSource> rds, QObject* owner)
+    : TTuner(card, owner)
+{
+    if (!rds) return;
+    m_rds = std::make_unique<TRdsReceiver>(std::move(rds));
+    connect(m_rds.get(), &TRdsReceiver::Changed, this, &TTuner::SetStationText);
+}
+
+TTuner::~TTuner() = default;
 
 TTunerDevice::TCapabilities TTuner::Capabilities() const
 {
@@ -38,6 +49,8 @@ void TTuner::SetOn(bool on)
 {
     m_card.run({on ? CardOperation::Kind::PowerOn : CardOperation::Kind::PowerOff}, Fport, {});
     FOn = on;
+    // Switched off it receives nothing, and switched on it starts over.
+    if (m_rds) m_rds->Retuned();
 }
 
 void TTuner::VolumeUp()
@@ -56,6 +69,7 @@ void TTuner::SetFrequency(double mhz)
     const quint8 status = m_card.run(CardOperation::tune(FrequencyWord(mhz)), Fport,
                                      [this, mhz] { Ffrequency = mhz; });
     FStereo = status != 0xFF;
+    if (m_rds) m_rds->Retuned();
 }
 
 bool TTuner::TuneAndSense(double mhz)

@@ -3,10 +3,16 @@
 #include "tuner/TunerDevice.h"
 
 #include <QtGlobal>
+#include <memory>
 
+class TRdsReceiver;
 namespace platform
 {
 class CardLink;
+}
+namespace rds
+{
+class RdsSource;
 }
 
 // The 24-bit word the card is tuned with: MHz x 40 + 10486188, rounded half to even. The top
@@ -24,6 +30,9 @@ public:
     static constexpr quint16 kDefaultPort = 780; // 0x30C
 
     explicit TTuner(platform::CardLink& card, QObject* owner = nullptr);
+    // A card whose RDS comes from rds (the simulated card's); the ISA card has none.
+    TTuner(platform::CardLink& card, std::shared_ptr<rds::RdsSource> rds, QObject* owner = nullptr);
+    ~TTuner() override;
 
     TCapabilities Capabilities() const override;
 
@@ -50,6 +59,7 @@ public:
 
 private:
     platform::CardLink& m_card;
+    std::unique_ptr<TRdsReceiver> m_rds;
     double Ffrequency = 0.0;
     quint16 Fport = kDefaultPort;
     bool FOn = false;

@@ -66,9 +66,24 @@ public:
     // not follow.
     virtual void CancelSeek() {}
 
+    // What the station tuned says of itself over RDS: its name and its radio text, each empty
+    // until it has come complete and settled, and again from every tuning on. Devices without
+    // RDS leave both empty.
+    QString StationName() const { return FStationName; }
+    QString StationText() const { return FStationText; }
+
 signals:
+    // The name or the text changed (to empty ones, too).
+    void StationTextChanged(const QString& name, const QString& text);
     void SeekEnded(TTunerDevice::TSeekEnd end);
     // The device went away or came back; On() and the frequency may have changed.
     void Lost(const QString& why);
     void Returned(const QString& what);
+
+protected:
+    void SetStationText(const QString& name, const QString& text);
+
+private:
+    QString FStationName;
+    QString FStationText;
 };

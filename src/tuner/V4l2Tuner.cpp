@@ -3,7 +3,9 @@
 #include "platform/core/Clock.h"
 #include "platform/v4l2/V4l2Device.h"
 #include "platform/v4l2/V4l2Nodes.h"
+#include "rds/RdsSource.h"
 #include "tuner/Frequency.h"
+#include "tuner/RdsReceiver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -181,9 +183,26 @@ QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
     m_busInfo = latin(cap.bus_info, sizeof cap.bus_info);
     m_path = device->path();
     m_device = std::move(device);
+    listenToRds(caps);
     readBack();
     m_clock.startTimer(m_reopen);
     return QString();
+}
+
+void TV4l2Tuner::listenToRds(quint32 caps)
+{
+    m_rds.reset();
+    SetStationText(QString(), QString());
+    if (!(caps & V4L2_CAP_RDS_CAPTURE)) return;
+    int err = 0;
+    std::unique_ptr<rds::RdsSource> source = m_device->openRds(&err);
+    if (!source) {
+        say(QStringLiteral("the radio %1 gives no RDS to read (%2); stations stay unnamed")
+                .arg(m_path, errorText(err)));
+        return;
+    }
+    m_rds = std::make_unique<TRdsReceiver>(std::shared_ptr<rds::RdsSource>(std::move(source)));
+    connect(m_rds.get(), &TRdsReceiver::Changed, this, &TV4l2Tuner::SetStationText);
 }
 
 QString TV4l2Tuner::path() const
@@ -349,6 +368,8 @@ void TV4l2Tuner::retune(double mhz, bool play)
     fr.tuner = 0;
     fr.type = V4L2_TUNER_RADIO;
     fr.frequency = unitsOf(mhz);
+    // What was heard belongs to the station left, whether or not the tuning succeeds.
+    if (m_rds) m_rds->Retuned();
     if (!ok(m_device->ioctl(VIDIOC_S_FREQUENCY, &fr), "tuning")) {
         FStereo = FSensed = false;
         return;
@@ -419,6 +440,7 @@ bool TV4l2Tuner::StartSeek(bool up)
     job->seek.seek_upward = up ? 1 : 0;
     job->seek.wrap_around = m_seekWraps ? 1 : 0;
     if (FMuted) SetMuted(false);
+    if (m_rds) m_rds->Retuned();
     m_seeking = true;
     m_seekCancelled = false;
     job->id = ++m_seekId;
@@ -452,6 +474,7 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
         return;
     }
     m_seeking = false;
+    if (m_rds) m_rds->Retuned();
     if (m_tuneAfterSeek) {
         const double f = *m_tuneAfterSeek;
         m_tuneAfterSeek.reset();
@@ -484,6 +507,8 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
 void TV4l2Tuner::lose(const QString& why)
 {
     if (!m_device) return;
+    m_rds.reset();
+    SetStationText(QString(), QString());
     m_device.reset();
     // A seek under way ends with the device; a tuning asked for during it stays in Ffrequency
     // for the device's return.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class TRdsReceiver;
 namespace platform
 {
 class Clock;
@@ -103,6 +104,8 @@ private:
     void stderrOnce(bool& said, const QString& text);
     bool inRange(quint32 units) const;
     void distrustReadBack(quint32 units);
+    // Starts reading the device's RDS where it has any.
+    void listenToRds(quint32 caps);
 
     platform::V4l2Nodes& m_nodes;
     platform::Clock& m_clock;
@@ -118,7 +121,8 @@ private:
     bool m_seekDoesNotMove = false;
     std::optional<Control> m_volume;
     bool m_hasMute = false;
-    QTimer m_reopen; // once a second: is the device still there, or back?
+    QTimer m_reopen;                     // once a second: is the device still there, or back?
+    std::unique_ptr<TRdsReceiver> m_rds; // where the radio gives RDS
 
     double Ffrequency = 0.0;
     double FShown = 0.0;

@@ -411,6 +411,7 @@ private slots:
                                         "Export presets...",
                                         "-",
                                         "&Colors...",
+                                        "Name &Preset...",
                                         "Card Address",
                                         "  30C",
                                         "  20C",

@@ -11,17 +11,25 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
 
 BENCH = os.environ.get("WAVEDECK_BENCH_V4L2", "")
+BENCH_RDS = os.environ.get("WAVEDECK_BENCH_RDS", "")
 LIMIT_US = 1000.0
+# Reading RDS: at most a thousandth of one core more than the same tuner without it (under TCG
+# the idle process itself costs about that much).
+RDS_LIMIT_PERCENT = 0.1
 
 
 class V4l2TuningCost(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.rig, cls.boot = rig.boot_group("v4l2_bench", "v4l2_bench.sh", modules=["vivid"],
-                                           extra_files=[(BENCH, "/opt/wd/wd_bench_v4l2")])
+                                           extra_files=[(BENCH, "/opt/wd/wd_bench_v4l2"),
+                                                        (BENCH_RDS, "/opt/wd/wd_bench_rds")])
         text = cls.boot.text("bench.json") or ""
         cls.result = json.loads(text) if text.strip() else None
         print(f"wd_bench_v4l2 on vivid: {text.strip()}", flush=True)
+        rds = cls.boot.text("rds.json") or ""
+        cls.rds = json.loads(rds) if rds.strip() else None
+        print(f"wd_bench_rds on vivid: {rds.strip()}", flush=True)
 
     def measured(self):
         err = self.boot.text("bench.err")
@@ -45,6 +53,17 @@ class V4l2TuningCost(unittest.TestCase):
         self.assertLessEqual(r["difference_us_per_tuning"], LIMIT_US,
                              f"{r['tuner_us_per_tuning']:.1f} us a tuning against "
                              f"{r['bare_us_per_tuning']:.1f} us of bare ioctls: {r}")
+
+
+    def test_reading_rds_costs_under_a_thousandth_of_a_core(self):
+        err = self.boot.text("rds.err")
+        self.assertIsNotNone(self.rds, f"the RDS benchmark printed nothing: {err}")
+        self.assertEqual(self.boot.text("rds.status").strip(), "0", f"{self.rds}\n{err}")
+        r, idle = self.rds["with_rds"], self.rds["without_rds"]
+        # It was really reading: vivid's name for 95.0 MHz came.
+        self.assertEqual(r["name"], "95000.0", self.rds)
+        self.assertLessEqual(r["cpu_percent_of_a_core"] - idle["cpu_percent_of_a_core"],
+                             RDS_LIMIT_PERCENT, self.rds)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ import rig  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HARNESS = os.path.join(HERE, "..", "e2e", "harness.py")
+# One round of vivid's RDS groups (57 groups of 87.7 ms).
+NAME_WITHIN_S = 5.0
 
 
 class V4l2RadioEndToEnd(unittest.TestCase):
@@ -108,11 +110,33 @@ class V4l2RadioEndToEnd(unittest.TestCase):
 
     def test_another_reader_of_the_rds_breaks_nothing(self):
         rds = self.step("rds_held")
-        self.assertTrue(rds["held"] and rds["holder_running"], rds)
-        self.assertTuned(rds["tuned"], "entering 98.0 while cat reads the RDS")
+        # The program reads vivid's RDS: another reader is refused (EBUSY) and the panel plays on.
+        self.assertTrue(rds["held"], rds)
+        self.assertNotEqual(rds["holder_status"], 0, rds)
+        self.assertTuned(rds["tuned"], "entering 98.0 while another program asks for the RDS")
         self.assertLamp(rds["lamp"], True, "the stereo lamp at 98.0")
         self.assertTrue(rds["running"], rds)
         self.assertGreaterEqual(rds["windows"], 1, rds)
+
+    def test_rds_names_the_station_tuned_and_only_it(self):
+        names = self.step("rds_names")
+        # Tuned to 95.0: vivid's name within one round of its groups. vivid sends its name in
+        # three bursts every 5 s, and a name is shown once each of its characters came twice
+        # alike: two bursts, 2 to 4 s after the tuning.
+        last, when = names["at_95"][-1]
+        self.assertEqual(last, "WAVEDECK — 95000.0", names)
+        self.assertLessEqual(when, NAME_WITHIN_S, names)
+        # Retuned to 96.0: the new name within 3 s; once the old one went it never came back.
+        seen = [t for t, _ in names["at_96"] + names["at_96_after"]]
+        last, when = names["at_96"][-1]
+        self.assertEqual(last, "WAVEDECK — 96000.0", names)
+        self.assertLessEqual(when, NAME_WITHIN_S, names)
+        gone = next(i for i, t in enumerate(seen) if t != "WAVEDECK — 95000.0")
+        self.assertNotIn("WAVEDECK — 95000.0", seen[gone:], names)
+        self.assertEqual(seen[-1], "WAVEDECK — 96000.0", names)
+        # Between stations: no name, and none comes.
+        self.assertEqual(names["between"][-1][0], "WAVEDECK", names)
+        self.assertLessEqual(names["between"][-1][1], 1.0, names)
 
     def test_the_radio_goes_away_and_comes_back(self):
         g = self.step("gone_and_back")

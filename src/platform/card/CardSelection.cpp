@@ -18,18 +18,36 @@ QList<double> defaultSimulatedStations()
     return {88.3, 91.5, 95.8, 98.7, 101.1, 104.2, 107.3};
 }
 
-std::optional<QList<double>> parseStations(const QString& text)
+std::optional<QList<SimulatedStation>> parseSimulatedStations(const QString& text)
 {
-    QList<double> out;
+    QList<SimulatedStation> out;
     // Set but empty is a deliberate answer: a band with nothing on it.
     if (text.trimmed().isEmpty()) return out;
     const QStringList items = text.split(QLatin1Char(','));
     for (const QString& item : items) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
         double v = 0;
-        if (!TextToFloat(item.trimmed(), v) || !std::isfinite(v) || v <= 0 || v > 1000)
+        if (!TextToFloat(item.left(colon).trimmed(), v) || !std::isfinite(v) || v <= 0 || v > 1000)
             return std::nullopt;
-        out << v;
+        SimulatedStation station{v, {}, {}};
+        if (colon >= 0) {
+            const QString rest = item.mid(colon + 1);
+            const qsizetype second = rest.indexOf(QLatin1Char(':'));
+            station.name = rest.left(second).trimmed().left(8);
+            if (second >= 0) station.text = rest.mid(second + 1).trimmed().left(64);
+        }
+        out << station;
     }
+    return out;
+}
+
+std::optional<QList<double>> parseStations(const QString& text)
+{
+    const auto stations = parseSimulatedStations(text);
+    if (!stations) return std::nullopt;
+    QList<double> out;
+    for (const SimulatedStation& s : *stations)
+        out << s.mhz;
     return out;
 }
 
@@ -75,12 +93,19 @@ CardEnvironment readCardEnvironment(const QProcessEnvironment& env)
     }
     if (env.contains(QStringLiteral("WAVEDECK_SIM_STATIONS"))) {
         const QString v = env.value(QStringLiteral("WAVEDECK_SIM_STATIONS"));
-        if (auto stations = parseStations(v))
-            out.stations = *stations;
-        else
-            out.warnings << QStringLiteral("WAVEDECK_SIM_STATIONS=\"%1\" is not a comma-separated "
-                                           "list of frequencies in MHz; using the default stations")
-                                .arg(v);
+        if (auto stations = parseSimulatedStations(v)) {
+            out.stations.clear();
+            for (const SimulatedStation& s : *stations) {
+                out.stations << s.mhz;
+                if (!s.name.isEmpty()) out.stationNames << s;
+            }
+        } else
+            out.warnings
+                << QStringLiteral(
+                       "WAVEDECK_SIM_STATIONS=\"%1\" is not a comma-separated "
+                       "list of frequencies in MHz (each may carry :NAME or :NAME:text); using the "
+                       "default stations")
+                       .arg(v);
     }
     if (env.contains(QStringLiteral("WAVEDECK_SIM_PORT"))) {
         const QString v = env.value(QStringLiteral("WAVEDECK_SIM_PORT"));
@@ -147,8 +172,16 @@ CardChoice selectCard(const CardEnvironment& env, Clock& clock, PortPrimitive& p
             return choice;
         }
     }
-    if (!choice.bus && !choice.link)
-        choice.bus = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+    if (!choice.bus && !choice.link) {
+        auto simulated = std::make_unique<SimulatedBus>(env.stations, env.simPort, clock);
+        if (!env.stationNames.isEmpty()) {
+            auto rds = std::make_shared<SimulatedRds>(env.stationNames);
+            simulated->card().setOnAirWatch(
+                [rds](std::optional<double> mhz) { rds->tunedTo(mhz); });
+            choice.rds = rds;
+        }
+        choice.bus = std::move(simulated);
+    }
     QString traceError;
     std::FILE* f = nullptr;
     if (!env.tracePath.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "platform/card/CardLink.h"
 #include "platform/card/HelperDiagnosis.h"
 #include "platform/card/PortBus.h"
+#include "platform/card/SimulatedRds.h"
 
 #include <QList>
 #include <QProcessEnvironment>
@@ -25,6 +26,7 @@ struct CardEnvironment {
     CardMode mode = CardMode::Auto;
     QString v4l2Path; // V4l2: the node asked for ("v4l2:/dev/radio1"); empty for the first
     QList<double> stations;
+    QList<SimulatedStation> stationNames; // the stations that send RDS
     quint16 simPort = kCardPort30C;
     QString tracePath;
     QStringList warnings;
@@ -34,6 +36,9 @@ QList<double> defaultSimulatedStations();
 // "88.3,101.1" -> stations; "" (or blanks) -> none; nullopt when any item is not a frequency
 // in MHz.
 std::optional<QList<double>> parseStations(const QString& text);
+// The same list where items may carry RDS: "95.8:NAME" or "95.8:NAME:radio text" (the name cut
+// to eight characters, the text to 64; no commas in either).
+std::optional<QList<SimulatedStation>> parseSimulatedStations(const QString& text);
 // "780" or "0x30C" -> port; nullopt for anything else or out of 16 bits.
 std::optional<quint16> parsePortNumber(const QString& text);
 std::optional<CardMode> parseCardMode(const QString& text);
@@ -41,10 +46,11 @@ std::optional<CardMode> parseCardMode(const QString& text);
 CardEnvironment readCardEnvironment(const QProcessEnvironment& env);
 
 struct CardChoice {
-    std::unique_ptr<PortBus> bus;   // the byte bus the link drives, where it drives one
-    std::unique_ptr<CardLink> link; // the card; null when the choice failed
-    QString announcement;           // the one line for stderr
-    QString error;                  // why the choice failed (mode Port without access)
+    std::unique_ptr<PortBus> bus;        // the byte bus the link drives, where it drives one
+    std::unique_ptr<CardLink> link;      // the card; null when the choice failed
+    QString announcement;                // the one line for stderr
+    QString error;                       // why the choice failed (mode Port without access)
+    std::shared_ptr<rds::RdsSource> rds; // the simulated card's RDS where a station sends it
 };
 
 // Picks the card. auto: direct port access where this process has it, else the real card through

@@ -66,6 +66,15 @@ void SimulatedCard::write(quint8 value)
         break;
     }
     m_last = value;
+    const std::optional<double> onAir = m_powered ? m_tuned : std::nullopt;
+    if (m_onAirWatch && onAir != m_onAir) m_onAirWatch(onAir);
+    m_onAir = onAir;
+}
+
+void SimulatedCard::setOnAirWatch(std::function<void(std::optional<double>)> watch)
+{
+    m_onAirWatch = std::move(watch);
+    m_onAir.reset();
 }
 
 quint8 SimulatedCard::read() const

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace platform
@@ -34,6 +35,10 @@ public:
 
     static double frequencyOfWord(quint32 word);
 
+    // Told where the card plays after every write that changes it: the frequency latched while
+    // powered, nullopt while off.
+    void setOnAirWatch(std::function<void(std::optional<double>)> watch);
+
 private:
     QList<double> m_stations;
     bool m_powered = false;
@@ -46,6 +51,8 @@ private:
     std::optional<double> m_tuned;
     int m_volume = 8;
     quint8 m_last = 0xFF;
+    std::function<void(std::optional<double>)> m_onAirWatch;
+    std::optional<double> m_onAir;
 };
 
 } // namespace platform

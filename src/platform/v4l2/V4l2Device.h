@@ -3,6 +3,11 @@
 #include <QString>
 #include <memory>
 
+namespace rds
+{
+class RdsSource;
+}
+
 namespace platform
 {
 
@@ -24,6 +29,9 @@ public:
     // takes seconds and fails at once with EAGAIN on a non-blocking one). Null and *err set
     // when it cannot be opened.
     virtual std::unique_ptr<V4l2Device> openBlocking(int* err) = 0;
+    // A reader of the node's RDS records (read(2) on a handle of its own, which blocks), for a
+    // reader thread. Null and *err set where the node gives none.
+    virtual std::unique_ptr<rds::RdsSource> openRds(int* err) = 0;
 };
 
 } // namespace platform

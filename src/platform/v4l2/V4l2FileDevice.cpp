@@ -1,5 +1,7 @@
 #include "platform/v4l2/V4l2FileDevice.h"
 
+#include "platform/v4l2/V4l2RdsReader.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +44,11 @@ int V4l2FileDevice::ioctl(unsigned long request, void* arg)
 std::unique_ptr<V4l2Device> V4l2FileDevice::openBlocking(int* err)
 {
     return open(m_path, true, err);
+}
+
+std::unique_ptr<rds::RdsSource> V4l2FileDevice::openRds(int* err)
+{
+    return V4l2RdsReader::open(m_path, err);
 }
 
 } // namespace platform

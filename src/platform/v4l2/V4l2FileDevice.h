@@ -16,6 +16,7 @@ public:
     int ioctl(unsigned long request, void* arg) override;
     QString path() const override { return m_path; }
     std::unique_ptr<V4l2Device> openBlocking(int* err) override;
+    std::unique_ptr<rds::RdsSource> openRds(int* err) override;
 
 private:
     V4l2FileDevice(QString path, int fd);

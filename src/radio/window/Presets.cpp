@@ -1,13 +1,18 @@
 // Presets: a click recalls the button's station, a hold through the second tick stores the one
-// tuned now. A preset's value is its button's hint, mirrored in Presets and in "PresetN".
+// tuned now. A preset's value is its button's hint, mirrored in Presets and in "PresetN"; a
+// name kept with it follows the frequency in the hint and lives in "PresetNameN".
 #include "app/frm_Main.h"
 
+#include "app/Dialogs.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Stereo.h"
 #include "platform/settings/RegistryEnhanced.h"
+#include "radio/PresetNames.h"
 #include "radio/RadioRules.h"
 #include "radio/window/RadioWindow_p.h"
+#include "radio/window/frm_PresetName.h"
 #include "tuner/Frequency.h"
+#include "tuner/TunerDevice.h"
 
 void TfrmMain::StereoButton1MouseDown(TStereoButton* Sender)
 {
@@ -32,7 +37,7 @@ void TfrmMain::StereoButton1Click(TStereoButton* Sender)
     ClearPresetLamps();
     Sender->setIsOn(true);
     // Recalled presets get no band check: the hint is tuned as it converts.
-    TuneTo(FrequencyFromText(Sender->Hint()));
+    TuneTo(FrequencyFromText(PresetFrequencyOfHint(Sender->Hint())));
     if (Radio.PressedPreset) Radio.PressedPreset->setShowHint(true);
 }
 
@@ -49,12 +54,53 @@ void TfrmMain::PresetStoreTick()
     if (!button) return;
     const int number = button->Tag();
     const QString text = PresetText(LEDFreq->Caption());
-    button->setHint(text);
+    // The station's own name where it gives one; storing the same frequency again keeps a name
+    // given by hand; another frequency has none until its station names itself.
+    QString name = CleanPresetName(Tuner->StationName());
+    if (name.isEmpty() && PresetFrequencyOfHint(button->Hint()) == text)
+        name = PresetNameOfHint(button->Hint());
+    button->setHint(PresetHint(text, name));
     Radio.Presets.at(size_t(number)) = text;
     button->setShowHint(true);
     Registry->WriteValue(PresetSettingName(number), text);
+    Registry->WriteValue(PresetNameSettingName(number), name);
     ClearPresetLamps();
     button->setIsOn(true);
     ScanLight->setTag(0);
-    TuneTo(FrequencyFromText(button->Hint()));
+    TuneTo(FrequencyFromText(text));
+}
+
+void TfrmMain::SetPresetName(int n, const QString& name)
+{
+    TStereoButton* button = StereoButton(n);
+    const QString clean = CleanPresetName(name);
+    const QString hint = PresetHint(PresetFrequencyOfHint(button->Hint()), clean);
+    if (hint == button->Hint()) return;
+    button->setHint(hint);
+    Registry->WriteValue(PresetNameSettingName(n), clean);
+}
+
+void TfrmMain::PresetStationNamed(const QString& name)
+{
+    if (name.isEmpty()) return;
+    // The lit preset is the station tuned now (any other tuning puts the lamps out).
+    for (int n = 1; n <= 16; ++n) {
+        TStereoButton* button = StereoButton(n);
+        if (!button->IsOn()) continue;
+        if (PresetNameOfHint(button->Hint()).isEmpty()) SetPresetName(n, name);
+        return;
+    }
+}
+
+void TfrmMain::mnuPresetNameClick()
+{
+    QStringList hints;
+    int chosen = 1;
+    for (int n = 1; n <= 16; ++n) {
+        hints << StereoButton(n)->Hint();
+        if (StereoButton(n)->IsOn()) chosen = n;
+    }
+    TfrmPresetName dialog(hints, chosen, this);
+    if (Services().dialogs.Exec(dialog) != QDialog::Accepted) return;
+    SetPresetName(dialog.Preset(), dialog.Name());
 }

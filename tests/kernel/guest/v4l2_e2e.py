@@ -125,6 +125,28 @@ def lamp_until(desktop, w, rect, lit, timeout=10):
         time.sleep(0.1)
 
 
+def title(w):
+    """The window's title as the window manager shows it (_NET_WM_NAME, UTF-8)."""
+    out = w.desktop.run(["xprop", "-id", str(w.window), "_NET_WM_NAME"], check=False)
+    value = out.partition("=")[2].strip()
+    return value[1:-1] if value.startswith('"') else None
+
+
+def titles_for(w, seconds, until=None):
+    """Every title seen over seconds (in order, each change once), or until one equals until;
+    with the time each first came."""
+    began = time.monotonic()
+    seen = []
+    while time.monotonic() - began < seconds:
+        t = title(w)
+        if not seen or seen[-1][0] != t:
+            seen.append([t, round(time.monotonic() - began, 2)])
+        if until is not None and t == until:
+            break
+        time.sleep(0.05)
+    return seen
+
+
 def enter(w, text):
     """Direct entry: click the read-out, type over its text, Enter."""
     keys = ["period" if c == "." else c for c in text]
@@ -209,6 +231,21 @@ def run_panel(desktop):
     step("tune_95.0")(tuned("95.0", True))
     step("tune_95.05")(tuned("95.05", False))
 
+    def rds_names():
+        # vivid names each whole MHz by its frequency in kHz (" 95000.0"); between stations it
+        # sends nothing. The title is set with the tray icon's tip, from the same text.
+        out = {}
+        enter(w, "95.0")
+        out["at_95"] = titles_for(w, 8, until="WAVEDECK — 95000.0")
+        enter(w, "96.0")
+        out["at_96"] = titles_for(w, 8, until="WAVEDECK — 96000.0")
+        # A while longer: the old name must not come back.
+        out["at_96_after"] = titles_for(w, 2)
+        enter(w, "95.5")
+        out["between"] = titles_for(w, 4)
+        return out
+    step("rds_names")(rds_names)
+
     def scan():
         enter(w, "95.2")
         out = {"from": settle_at(95.2)}
@@ -272,8 +309,9 @@ def run_panel(desktop):
                     return e.errno == 16  # EBUSY: cat is the reader
                 finally:
                     os.close(fd)
-            out = {"held": bool(wait_for(held, timeout=10, what="cat reading the RDS"))}
-            out["holder_running"] = holder.poll() is None
+            # The program reads the RDS itself: cat is refused and ends, and so is this probe.
+            out = {"held": bool(wait_for(held, timeout=10, what="the RDS held"))}
+            out["holder_status"] = holder.wait(10)
             enter(w, "98.0")
             out["tuned"] = settle_at(98.0)
             out["lamp"] = lamp_until(desktop, w, STEREO_LAMP, True)

@@ -22,6 +22,8 @@ bool TunerDeviceScript::TuneAndSense(double mhz)
     m_frequency = mhz;
     m_on = true;
     m_sensed = false;
+    // A tuning forgets the last station's name, as a radio's RDS does.
+    SetStationText(QString(), QString());
     for (double s : m_stations)
         if (std::abs(s - mhz) < 0.0005) m_sensed = true;
     return Stereo();

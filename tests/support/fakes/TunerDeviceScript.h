@@ -38,6 +38,11 @@ public:
     void endSeek(TSeekEnd end, double mhz = 0.0);
     void goAway(const QString& why);
     void comeBack();
+    // The station tuned names itself (as a radio's RDS would, a while after the tuning).
+    void sendStationText(const QString& name, const QString& text = {})
+    {
+        SetStationText(name, text);
+    }
 
     TCapabilities caps;
     double roundTo = 0.0;                // the grid the read-out shows, 0 for exact

@@ -1,5 +1,7 @@
 #include "fakes/V4l2DeviceScript.h"
 
+#include "rds/RdsSource.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -37,6 +39,35 @@ std::unique_ptr<V4l2Device> V4l2DeviceScript::openBlocking(int* err)
         return nullptr;
     }
     return std::make_unique<V4l2DeviceScript>(m_path, m_radio, true);
+}
+
+namespace
+{
+
+// A handle's reader on the radio's one source of records.
+class SharedRdsSource final : public rds::RdsSource
+{
+public:
+    explicit SharedRdsSource(std::shared_ptr<rds::RdsSource> source) : m_source(std::move(source))
+    {
+    }
+    bool read(QByteArray& out) override { return m_source->read(out); }
+    void stop() override { m_source->stop(); }
+
+private:
+    std::shared_ptr<rds::RdsSource> m_source;
+};
+
+} // namespace
+
+std::unique_ptr<rds::RdsSource> V4l2DeviceScript::openRds(int* err)
+{
+    if (dead() || !m_radio->rds()) {
+        if (err) *err = dead() ? ENODEV : ENOTTY;
+        return nullptr;
+    }
+    m_radio->noteRdsOpen();
+    return std::make_unique<SharedRdsSource>(m_radio->rds());
 }
 
 int V4l2DeviceScript::ioctl(unsigned long request, void* arg)

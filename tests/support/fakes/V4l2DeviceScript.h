@@ -18,6 +18,8 @@ public:
     int ioctl(unsigned long request, void* arg) override;
     QString path() const override { return m_path; }
     std::unique_ptr<V4l2Device> openBlocking(int* err) override;
+    // The radio's RDS records where the test gave it a source (V4l2ScriptedRadio::setRds).
+    std::unique_ptr<rds::RdsSource> openRds(int* err) override;
 
     bool blocking() const { return m_blocking; }
 

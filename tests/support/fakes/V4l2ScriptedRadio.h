@@ -3,7 +3,13 @@
 #include "fakes/V4l2RadioProfile.h"
 
 #include <map>
+#include <memory>
 #include <vector>
+
+namespace rds
+{
+class RdsSource;
+}
 
 namespace platform
 {
@@ -28,6 +34,11 @@ public:
     quint32 frequency() const { return m_frequency; }
     void setFrequency(quint32 units) { m_frequency = units; }
     bool muted() const { return m_muted; }
+    // Where its handles' RDS readers read (none: the radio has no RDS to read).
+    void setRds(std::shared_ptr<rds::RdsSource> source) { m_rds = std::move(source); }
+    const std::shared_ptr<rds::RdsSource>& rds() const { return m_rds; }
+    void noteRdsOpen() { ++m_rdsOpens; }
+    int rdsOpens() const { return m_rdsOpens; }
     void setMuted(bool muted) { m_muted = muted; }
     int volume() const { return m_volume; }
     void setVolume(int volume) { m_volume = volume; }
@@ -68,6 +79,8 @@ private:
     V4l2RadioProfile m_profile;
     quint32 m_frequency = 0;
     bool m_muted = true;
+    std::shared_ptr<rds::RdsSource> m_rds;
+    int m_rdsOpens = 0;
     int m_volume = 0;
     bool m_present = true;
     int m_generation = 0;

@@ -1,0 +1,8 @@
+#include "rds/RdsSource.h"
+
+namespace rds
+{
+
+RdsSource::~RdsSource() = default;
+
+} // namespace rds

@@ -1,0 +1,121 @@
+"""Station names from the simulated card's RDS on the running program: the window's title and
+the read-out's hint while a named station plays, a preset stored on it keeping the name across a
+restart. Hints are read as the desktop's accessibility tree gives them (run in a session bus of
+its own: dbus-run-session, with Debian's python for pyatspi)."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Desktop, Wavedeck, wait_for  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+CLIENT = (4, 22)
+PRESET_3 = (2 * 22 + 11, 2 + 8)
+TUNE_RIGHT = (400 + 28 + 80, 2 + 8)
+STATIONS = "95.8:ALPHA:Alpha's own text,101.1:BETA"
+FREQUENCY = re.compile(r"^[ \d]\d\d\.\d{3}")
+
+
+def at(point):
+    return CLIENT[0] + point[0], CLIENT[1] + point[1]
+
+
+def title(w):
+    out = w.desktop.run(["xprop", "-id", w.window, "_NET_WM_NAME"], check=False)
+    return out.partition("=")[2].strip().strip('"')
+
+
+def hints(w):
+    """The tool tips of the program's widgets, in the window's order of its children."""
+    found = []
+
+    def walk(node, depth=0):
+        if node is None or depth > 10:
+            return
+        if node.description:
+            found.append(node.description)
+        for child in node:
+            walk(child, depth + 1)
+
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == w.proc.pid:
+                walk(app)
+        except Exception:  # noqa: BLE001 - an application gone meanwhile (the first run)
+            continue
+    return found
+
+
+def preset_hints(w):
+    """The sixteen preset buttons' hints (the first sixteen frequency texts in the tree)."""
+    return [h for h in hints(w) if FREQUENCY.match(h) and "MHz" not in h][:16]
+
+
+def readout_hint(w):
+    return next((h for h in hints(w) if "MHz" in h), "")
+
+
+class StationNamesTest(unittest.TestCase):
+    def setUp(self):
+        # The accessibility bus and its registry first: the program's bridge finds them at its
+        # start.
+        pyatspi.Registry.getDesktop(0).childCount
+        self.desktop = Desktop()
+        self.addCleanup(self.desktop.close)
+
+    def start(self, config=None, settings=None):
+        for attempt in range(2):
+            w = Wavedeck(self.desktop, config=config, settings=settings,
+                         env={"WAVEDECK_SIM_STATIONS": STATIONS,
+                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+            w.wait_window()
+            try:
+                wait_for(lambda: len(preset_hints(w)) == 16, timeout=15,
+                         what="the program in the accessibility tree")
+                return w
+            except AssertionError:
+                # On a loaded machine the bridge's registration is now and then lost; that is
+                # the session bus's doing, not the program's: once more.
+                if attempt:
+                    raise
+                self.assertEqual(w.close_window(), 0)
+        return w
+
+    def test_named_station_shown_and_kept_with_a_preset_across_a_restart(self):
+        w = self.start(settings={"LastFreq": " 95.800"})
+        # The name needs two rounds of its groups on air: about a second.
+        wait_for(lambda: title(w) == "WAVEDECK — ALPHA", timeout=5, what="the station's name")
+        wait_for(lambda: readout_hint(w) == "95.800 MHz — ALPHA — Alpha's own text", timeout=15,
+                 what="the read-out's hint")
+        # Unnamed presets show their frequency text as ever.
+        self.assertEqual(preset_hints(w), ["101.100"] * 16)
+
+        x, y = at(PRESET_3)
+        self.desktop.xdotool("mousemove", "--window", w.window, x, y)
+        self.desktop.xdotool("mousedown", 1)
+        wait_for(lambda: w.settings().get("PresetName3") == "ALPHA", timeout=5,
+                 what="PresetName3 to be stored")
+        self.desktop.xdotool("mouseup", 1)
+        self.assertEqual(w.settings().get("Preset3"), " 95.800")
+        wait_for(lambda: preset_hints(w)[2] == " 95.800 — ALPHA", timeout=5,
+                 what="the preset's hint")
+
+        # One MHz up is between stations: nothing named, and the old name is gone at once.
+        w.click(*at(TUNE_RIGHT))
+        wait_for(lambda: title(w) == "WAVEDECK", timeout=5, what="the name to go")
+        self.assertEqual(readout_hint(w), "")
+        self.assertEqual(w.close_window(), 0)
+
+        again = self.start(config=w.config)
+        self.assertEqual(preset_hints(again)[2], " 95.800 — ALPHA")
+        self.assertEqual(preset_hints(again)[:2] + preset_hints(again)[3:], ["101.100"] * 15)
+        self.desktop.screenshot(os.path.join(self.desktop.tmp, "restarted.png"))
+
+
+if __name__ == "__main__":
+    unittest.main()
