@@ -246,6 +246,30 @@ private slots:
     }
 
     // A handler's failure comes back as the reply's error; nothing crosses the event loop.
+    // The station's name from the tuner is the status's and the media widget's, as it comes
+    // and goes without a tuning.
+    void stationNameFollowsTheTuner()
+    {
+        MainFixture f;
+        TunerDeviceScript* device = nullptr;
+        f.services.createTuner = [&device] {
+            auto d = std::make_unique<TunerDeviceScript>(QList<double>{95.8});
+            device = d.get();
+            return d;
+        };
+        TfrmMain& w = f.start();
+        TMainRemote remote(w);
+        QSignalSpy changed(&remote, &TRemoteTarget::StatusChanged);
+        QCOMPARE(remote.Status().station, QString());
+        device->sendStationText(QStringLiteral("RADIO 1"), QStringLiteral("news"));
+        QCOMPARE(remote.Status().station, QStringLiteral("RADIO 1"));
+        QVERIFY(changed.count() >= 1);
+        const int before = int(changed.count());
+        device->sendStationText(QString());
+        QCOMPARE(remote.Status().station, QString());
+        QVERIFY(changed.count() > before);
+    }
+
     void aFailingHandlerIsTheReplysError()
     {
         MainFixture f;

@@ -1,5 +1,7 @@
 #include "platform/v4l2/V4l2HangGuard.h"
 
+#include "rds/RdsSource.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -100,6 +102,13 @@ std::unique_ptr<V4l2Device> V4l2HangGuard::openBlocking(int* err)
         return nullptr;
     }
     return m_state->device->openBlocking(err);
+}
+
+std::unique_ptr<rds::RdsSource> V4l2HangGuard::openRds(int* err)
+{
+    // The reader opens a handle of its own on the node; the guarded one is not touched.
+    std::unique_lock lock(m_state->mutex);
+    return m_state->device->openRds(err);
 }
 
 } // namespace platform

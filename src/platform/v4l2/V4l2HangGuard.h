@@ -27,6 +27,7 @@ public:
     int ioctl(unsigned long request, void* arg) override;
     QString path() const override { return m_path; }
     std::unique_ptr<V4l2Device> openBlocking(int* err) override;
+    std::unique_ptr<rds::RdsSource> openRds(int* err) override;
 
     // Whether a call is still stuck in the driver.
     bool hung() const;

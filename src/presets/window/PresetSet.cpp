@@ -2,6 +2,7 @@
 
 #include "controls/Stereo.h"
 #include "platform/settings/RegistryEnhanced.h"
+#include "radio/PresetNames.h"
 #include "radio/RadioRules.h"
 #include "tuner/Frequency.h"
 
@@ -14,16 +15,6 @@ const QString kFactory = QStringLiteral("101.100");
 
 namespace presets_window
 {
-
-QString PresetNameSettingName(int number)
-{
-    return QStringLiteral("PresetName%1").arg(number);
-}
-
-QString PresetHint(const QString& frequencyText, const QString& name)
-{
-    return name.isEmpty() ? frequencyText : frequencyText + QStringLiteral(" — ") + name;
-}
 
 TPresetButtons CurrentPresetButtons(TfrmMain& w)
 {
@@ -44,7 +35,7 @@ void StorePresetButtons(TfrmMain& w, const TPresetButtons& buttons)
     for (int n = 1; n <= 16; ++n) {
         const auto& b = buttons[size_t(n - 1)];
         const QString text = b ? PresetText(FrequencyText(b->mhz)) : kFactory;
-        const QString name = b ? b->name : QString();
+        const QString name = b ? CleanPresetName(b->name) : QString();
         values.insert(PresetSettingName(n), text);
         values.insert(PresetNameSettingName(n), name);
     }

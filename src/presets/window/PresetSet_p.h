@@ -8,12 +8,6 @@
 namespace presets_window
 {
 
-// "PresetName1" to "PresetName16".
-QString PresetNameSettingName(int number);
-
-// A button's hint: its frequency text, and " — " and the station's name where it has one.
-QString PresetHint(const QString& frequencyText, const QString& name);
-
 // What the buttons hold now; a button never stored, or emptied, holds the factory default
 // 101.100 without a name and counts as empty.
 TPresetButtons CurrentPresetButtons(TfrmMain& w);

@@ -20,11 +20,15 @@ TMainRemote::TMainRemote(TfrmMain& window, QObject* parent) : TRemoteTarget(pare
         FVolumeStep = qBound(0, FVolumeStep + direction, kRemoteVolumeSteps);
         emit StatusChanged();
     });
+    // The station's name comes and goes without a tuning: the media widget's title follows it.
+    if (window.Tuner)
+        connect(window.Tuner.get(), &TTunerDevice::StationTextChanged, this,
+                &TRemoteTarget::StatusChanged);
 }
 
 QString TMainRemote::StationName() const
 {
-    return QString();
+    return FWindow.StationName();
 }
 
 TRemoteStatus TMainRemote::Status() const

@@ -1,5 +1,7 @@
 #include "fakes/StuckV4l2Device.h"
 
+#include "rds/RdsSource.h"
+
 #include <cerrno>
 
 namespace platform
@@ -29,6 +31,12 @@ int StuckV4l2Device::ioctl(unsigned long request, void* arg)
 }
 
 std::unique_ptr<V4l2Device> StuckV4l2Device::openBlocking(int* err)
+{
+    if (err) *err = ENOTSUP;
+    return nullptr;
+}
+
+std::unique_ptr<rds::RdsSource> StuckV4l2Device::openRds(int* err)
 {
     if (err) *err = ENOTSUP;
     return nullptr;

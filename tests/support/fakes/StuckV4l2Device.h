@@ -34,6 +34,7 @@ public:
     int ioctl(unsigned long request, void* arg) override;
     QString path() const override { return QStringLiteral("/dev/radio9"); }
     std::unique_ptr<V4l2Device> openBlocking(int* err) override;
+    std::unique_ptr<rds::RdsSource> openRds(int* err) override;
 
 private:
     std::shared_ptr<Control> m_control;
