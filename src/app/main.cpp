@@ -144,6 +144,7 @@ int main(int argc, char** argv)
     if (termination.requested()) return 0;
 
     // Takes Qt's own options out of the arguments.
+    platform::prepareShell();
     TApplication app(argc, argv);
     // No display name: on X11 Qt would append it to every dialog's title.
     TApplication::setApplicationName(QStringLiteral("wavedeck"));

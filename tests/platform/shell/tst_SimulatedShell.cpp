@@ -308,8 +308,8 @@ void tst_SimulatedShell::choice_data()
         << QByteArray("x11")
         << "application bar: simulated shell (the Qt platform is offscreen, not xcb)";
     QTest::newRow("an unknown value is named")
-        << QByteArray("wayland")
-        << "application bar: simulated shell (WAVEDECK_SHELL=wayland is neither x11 nor "
+        << QByteArray("mir")
+        << "application bar: simulated shell (WAVEDECK_SHELL=mir is none of x11, wayland and "
            "simulated; the Qt platform is offscreen, not xcb)";
 }
 
