@@ -4,6 +4,7 @@
 #include "platform/shell/wayland/LayerShell.h"
 #include "platform/shell/wayland/LayerSurface.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -125,13 +126,22 @@ std::unique_ptr<LayerSurface> WaylandShell::MakeLayer(QWindow* window, quint32 l
     return made;
 }
 
+quint32 WaylandShell::LayerOf(const Bar& bar)
+{
+    // An auto-hide bar slides out over the windows, whatever its z-order says: beneath them it
+    // would be revealed out of sight. A floating bar on the bottom layer would lie beneath every
+    // window, out of reach for good, where a tiling compositor fills the screen with them: a
+    // layer surface cannot be raised by a click as a window can.
+    return bar.role == LayerRole::Docked ? bar.layer : LayerTop;
+}
+
 void WaylandShell::Place(Bar& bar)
 {
     if (!bar.surface || !bar.widget) return;
     const QWindow* window = bar.widget->windowHandle();
     const QRect geometry = window ? window->geometry() : bar.widget->geometry();
     bar.surface->Place(placeLayer(bar.role, bar.edge, bar.reserve, geometry, ScreenOf(window)));
-    bar.surface->SetLayer(bar.layer);
+    bar.surface->SetLayer(LayerOf(bar));
 }
 
 void WaylandShell::PlacePopup(QWindow* window, LayerSurface& surface)
@@ -268,7 +278,7 @@ void WaylandShell::SetZOrder(quintptr hWnd, TInsertAfter order)
     Bar* bar = Find(hWnd);
     if (!bar || order == TInsertAfter::Top) return;
     bar->layer = order == TInsertAfter::TopMost ? LayerTop : LayerBottom;
-    if (bar->surface) bar->surface->SetLayer(bar->layer);
+    if (bar->surface) bar->surface->SetLayer(LayerOf(*bar));
 }
 
 void WaylandShell::ShowTaskButton(quintptr, bool)

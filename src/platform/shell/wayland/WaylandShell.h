@@ -34,8 +34,9 @@ class LayerSurface;
 //
 // The compositor keeps the other panels to itself: ABM_QUERYPOS proposes the screen, and the
 // compositor stacks the bars on one edge. Auto-hide is held per edge within this program.
-// Always-on-top is the top layer, otherwise the bottom one; a full-screen window covers the
-// bottom layer, and on sway the top one as well, so no ABN_FULLSCREENAPP is raised.
+// Always-on-top is the top layer for a docked bar, otherwise the bottom one; a floating or
+// auto-hide bar is always on the top layer. A full-screen window covers the bottom layer, and on
+// sway the top one as well, so no ABN_FULLSCREENAPP is raised.
 class WaylandShell final : public QObject, public Shell
 {
 public:
@@ -72,6 +73,7 @@ private:
     bool OpensFromOurs(const QWindow* window) const;
     // Gives the window's wl_surface the layer role and waits for the first configure.
     std::unique_ptr<LayerSurface> MakeLayer(QWindow* window, quint32 layer, quint32 keyboard);
+    static quint32 LayerOf(const Bar& bar);
     void Place(Bar& bar);
     void PlacePopup(QWindow* window, LayerSurface& surface);
     QRect ScreenOf(const QWindow* window) const;
