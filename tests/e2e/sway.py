@@ -23,6 +23,7 @@ SWAY_CONFIG = """\
 output HEADLESS-1 resolution {width}x{height} position 0 0 background #202020 solid_color
 default_border none
 focus_follows_mouse no
+xwayland {xwayland}
 """
 
 # Linux input codes of the buttons.
@@ -49,7 +50,7 @@ def _user():
 class SwayDesktop(Desktop):
     """sway on the headless backend with the pixman renderer, on its own socket."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, xwayland=False):
         self.wm = "sway"
         self.width, self.height = width, height
         self.tmp = tempfile.mkdtemp(prefix="wavedeck-sway-")
@@ -65,7 +66,8 @@ class SwayDesktop(Desktop):
             os.chown(runtime, self.uid, self.gid)
             config = os.path.join(self.tmp, "sway.cfg")
             with open(config, "w") as f:
-                f.write(SWAY_CONFIG.format(width=width, height=height))
+                f.write(SWAY_CONFIG.format(width=width, height=height,
+                                           xwayland="enable" if xwayland else "disable"))
             home = os.path.join(self.tmp, "home")
             os.makedirs(home)
             os.chown(home, self.uid, self.gid)
@@ -117,6 +119,13 @@ class SwayDesktop(Desktop):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
         self.procs.append(p)
         return p
+
+    def x_display(self):
+        """The X display of sway's Xwayland (started on the first X client)."""
+        path = os.path.join(self.tmp, "home", "display")
+        self.msg("exec", f"echo $DISPLAY > {path}")
+        return wait_for(lambda: os.path.exists(path) and open(path).read().strip(),
+                        what="sway's X display")
 
     def msg(self, *args):
         return self.run(["swaymsg", *args])

@@ -4,6 +4,7 @@ tiled windows (the workspace's rectangle from swaymsg -t get_tree) is the work a
 itself, a layer surface, is seen in screenshots."""
 
 import os
+import shutil
 import time
 import unittest
 
@@ -145,6 +146,27 @@ class LayerShellBar(unittest.TestCase):
         wait_for(lambda: self.d.pixel(400, 600 - 25) != self.d.pixel(400, 300),
                  what="the bar at the new bottom edge")
         self.stop(w)
+
+
+@unittest.skipUnless(PROGRAM and have_sway() and shutil.which("Xwayland"),
+                     "needs the program, sway with Xwayland and the virtual pointer")
+class XWaylandBar(unittest.TestCase):
+    """On the same compositor through XWayland the program cannot dock: sway's X11 window manager
+    reserves no strut (it tiles a DOCK window like any other). It floats and says why."""
+
+    def test_floats_and_says_why(self):
+        d = SwayDesktop(xwayland=True)
+        self.addCleanup(d.close)
+        w = SwayWavedeck(d, settings={"Dock": "Top", "X": 10, "Y": 10},
+                         env={"QT_QPA_PLATFORM": "xcb", "DISPLAY": d.x_display()})
+        w.wait_started()
+        lines = [l for l in w.stderr_text().splitlines() if "application bar:" in l]
+        self.assertEqual(lines, ["WAVEDECK: application bar: simulated shell (the X server is "
+                                 "XWayland, whose window manager reserves no strip for X11 "
+                                 "bars)"])
+        self.assertEqual(d.work_area(), FULL)
+        w.proc.terminate()
+        self.assertEqual(w.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #if WD_SHELL_X11
 #include "platform/shell/x11/CreateShellX11.h"
@@ -51,6 +52,15 @@ std::unique_ptr<Shell> createShell(QString* why)
 #endif
     }
 #if WD_SHELL_X11
+    // Xwayland names its outputs so. Its window manager (sway's, measured) neither reserves a
+    // DOCK's strut nor leaves the window alone: it would tile a docked bar over the screen.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
+        return s->name().startsWith(QLatin1String("XWAYLAND"));
+    });
+    if (xwayland && forced != QLatin1String("x11"))
+        return simulated(why, QStringLiteral("the X server is XWayland, whose window manager "
+                                             "reserves no strip for X11 bars"));
     return createX11Shell(why);
 #else
     return simulated(why, QStringLiteral("built without X11"));

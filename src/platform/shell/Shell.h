@@ -47,9 +47,10 @@ public:
 
 // The shell for this session. WAVEDECK_SHELL=x11 or =simulated forces one; otherwise, on Qt's
 // Wayland platform, the layer-shell bar where the compositor offers it, and on xcb the X11 shell
-// where an EWMH window manager runs; else the simulated shell (offscreen, a bare X server, a
-// compositor without the layer shell). Never fails. When why is given it receives one line naming
-// the choice and its reason, for the caller to report. Needs a QGuiApplication.
+// where an EWMH window manager runs and the X server is not XWayland; else the simulated shell
+// (offscreen, a bare X server, XWayland, a compositor without the layer shell). Never fails. When
+// why is given it receives one line naming the choice and its reason, for the caller to report.
+// Needs a QGuiApplication.
 std::unique_ptr<Shell> createShell(QString* why = nullptr);
 
 // Tells the toolkit, before the QGuiApplication is made, what the shells need of it.
