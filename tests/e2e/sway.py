@@ -127,6 +127,32 @@ class SwayDesktop(Desktop):
         return wait_for(lambda: os.path.exists(path) and open(path).read().strip(),
                         what="sway's X display")
 
+    def start_notification_area(self):
+        """A session bus with a StatusNotifier host on it, as a panel (waybar, KDE's) offers;
+        the programs started afterwards use that bus. A function giving the items registered."""
+        read_end, write_end = os.pipe()
+        bus = subprocess.Popen(
+            self.as_user(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--print-address={write_end}"]),
+            env=self.env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_end)
+        self.groups.append(bus)
+        with os.fdopen(read_end) as pipe:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = pipe.readline().strip()
+        items = os.path.join(self.tmp, "home", "items")
+        self.spawn(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "sni_host.py"),
+                    items])
+
+        def registered():
+            try:
+                with open(items) as f:
+                    return [l.strip() for l in f if l.strip()]
+            except FileNotFoundError:
+                return []
+        wait_for(lambda: "ready" in registered(), what="the StatusNotifier host")
+        return lambda: [i for i in registered() if i != "ready"]
+
     def msg(self, *args):
         return self.run(["swaymsg", *args])
 

@@ -5,6 +5,7 @@ itself, a layer surface, is seen in screenshots."""
 
 import os
 import shutil
+import subprocess
 import time
 import unittest
 
@@ -136,6 +137,28 @@ class LayerShellBar(unittest.TestCase):
         self.assertEqual(self.d.work_area(), TOP_AREA)
         self.d.msg(f"[pid={flower.pid}]", "fullscreen", "disable")
         wait_for(lambda: self.d.client_rect(flower) == TOP_AREA, what="tiled below the bar")
+        self.stop(w)
+
+    def test_tray_icon_through_a_status_notifier_host(self):
+        items = self.d.start_notification_area()
+        w = self.start({"Dock": "Float", "X": 10, "Y": 10})
+        (item,) = wait_for(items, what="the tray icon registered with the host")
+        shot = os.path.join(self.d.tmp, "before.png")
+        self.d.screenshot(shot)
+        # The host asks for the item's menu (a right click on its icon): the pop-up menu opens.
+        self.d.run(["dbus-send", "--session", "--type=method_call", f"--dest={item}",
+                    "/StatusNotifierItem", "org.kde.StatusNotifierItem.ContextMenu",
+                    "int32:500", "int32:400"])
+
+        def changed():
+            after = os.path.join(self.d.tmp, "after.png")
+            self.d.screenshot(after)
+            r = subprocess.run(["compare", "-metric", "AE", shot, after, "null:"],
+                               capture_output=True, text=True)
+            return int(float(r.stderr.split()[0] or 0)) > 1000
+        wait_for(changed, what="the pop-up menu shown")
+        self.shot("wavedeck-tray-menu-sway.png")
+        self.d.keys("Escape")
         self.stop(w)
 
     def test_output_resize_moves_the_docked_bar(self):
