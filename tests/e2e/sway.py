@@ -224,6 +224,21 @@ class SwayDesktop(Desktop):
         self._pointer(f"press {BUTTONS[button]}")
         self._pointer(f"release {BUTTONS[button]}")
 
+    def drag(self, start, end, steps=12):
+        """A drag with the first button at a hand's pace: press, move in steps, release."""
+        (x0, y0), (x1, y1) = start, end
+        self.point(x0, y0)
+        self.point(x0 + 1, y0)
+        # The program sees the pointer arrive (enter, then motion) before the button goes down,
+        # as it would under a hand.
+        time.sleep(0.3)
+        self._pointer(f"press {BUTTONS[1]}")
+        for i in range(1, steps + 1):
+            time.sleep(0.04)
+            self.point(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+        self._pointer(f"release {BUTTONS[1]}")
+
     def keys(self, *keys):
         """Presses the keys one by one. The virtual keyboard is new for each call: the first
         key waits until the seat has announced it to the program."""
@@ -231,6 +246,12 @@ class SwayDesktop(Desktop):
         for k in keys:
             argv += ["-k", k, "-s", "250"]
         self.run(argv)
+
+    def close(self):
+        if getattr(self, "pointer", None):
+            self.pointer.stdin.close()
+            self.pointer.stdout.close()
+        super().close()
 
     def screenshot(self, path):
         self.run(["grim", os.path.join(self.tmp, "shot.png")])

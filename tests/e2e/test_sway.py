@@ -49,10 +49,9 @@ class LayerShellBar(unittest.TestCase):
             time.sleep(0.3)  # the last frame painted: a picture for people, not a check
             self.d.screenshot(os.path.join(SHOTS, name))
 
-    def bar_colour(self, w, at):
-        """The panel's face colour at an empty spot of it, to tell later whether it shows."""
-        return wait_for(lambda: self.d.pixel(*at) if self.d.pixel(*at) != self.background()
-                        else None, what="the bar painted")
+    def painted(self, at):
+        """Waits until the bar shows at the screen point at: mapped and drawn."""
+        wait_for(lambda: self.d.pixel(*at) != self.background(), what=f"the bar shown at {at}")
 
     def background(self):
         return self.d.pixel(1020, 400)
@@ -71,6 +70,7 @@ class LayerShellBar(unittest.TestCase):
         flower = self.d.client("tiled")
         self.area(FULL, "the whole output for windows while the bar floats", w)
         self.assertEqual(self.d.client_rect(flower), FULL)
+        self.painted((10 + EMPTY_FLOATING[0], 10 + EMPTY_FLOATING[1]))
 
         w.menu("d", "t", at=EMPTY_FLOATING, origin=(10, 10))
         self.area(TOP_AREA, "the top strip reserved", w)
@@ -126,6 +126,24 @@ class LayerShellBar(unittest.TestCase):
                 wait_for(lambda: self.d.pixel(*inside) == self.background(), timeout=8,
                          what="hidden again once the pointer left")
                 self.stop(w)
+
+    def test_drags_dock_and_float(self):
+        w = self.start({"Dock": "Float", "X": 10, "Y": 10})
+        wait_for(lambda: w.settings().get("Dock") == "Float", what="the first pass")
+        self.painted((10 + EMPTY_FLOATING[0], 10 + EMPTY_FLOATING[1]))
+        # Grabbed at an empty spot and dropped at the top edge: it docks there.
+        self.d.drag((10 + EMPTY_FLOATING[0], 10 + EMPTY_FLOATING[1]), (500, 3))
+        self.area(TOP_AREA, "the top strip reserved after the drop", w)
+        wait_for(lambda: w.settings().get("Dock") == "Top", what='"Dock" = "Top"')
+        self.painted(EMPTY_DOCKED)
+        # Torn off and dropped in the middle: it floats where it was let go, on screen.
+        self.d.drag(EMPTY_DOCKED, (500, 400))
+        self.area(FULL, "the strip given back", w)
+        wait_for(lambda: w.settings().get("Dock") == "Float", what='"Dock" = "Float"')
+        s = w.settings()
+        self.assertTrue(0 <= s["X"] < 1024 and 0 <= s["Y"] < 768, s)
+        self.assertNotEqual(self.d.pixel(500, 400), self.background())
+        self.stop(w)
 
     def test_full_screen_window_covers_the_docked_bar(self):
         w = self.start({"Dock": "Top", "X": 10, "Y": 10})

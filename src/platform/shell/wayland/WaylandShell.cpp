@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -137,7 +138,7 @@ quint32 WaylandShell::LayerOf(const Bar& bar)
 
 void WaylandShell::Place(Bar& bar)
 {
-    if (!bar.surface || !bar.widget) return;
+    if (!bar.surface || !bar.widget || bar.held) return;
     const QWindow* window = bar.widget->windowHandle();
     const QRect geometry = window ? window->geometry() : bar.widget->geometry();
     bar.surface->Place(placeLayer(bar.role, bar.edge, bar.reserve, geometry, ScreenOf(window)));
@@ -149,16 +150,43 @@ void WaylandShell::PlacePopup(QWindow* window, LayerSurface& surface)
     surface.Place(placeLayer(LayerRole::Popup, 0, 0, window->geometry(), ScreenOf(window)));
 }
 
+bool WaylandShell::RetellMouse(Bar& bar, QWindow* window, QMouseEvent* event)
+{
+    if (!bar.surface) return false;
+    if (event->type() == QEvent::MouseButtonPress && !bar.held)
+        bar.held = window->geometry().topLeft();
+    if (!bar.held) return false;
+    const QPointF local = event->position();
+    const QPointF global = QPointF(*bar.held) + local;
+    const bool released = event->type() == QEvent::MouseButtonRelease && event->buttons() == 0;
+    if (global != event->globalPosition()) {
+        QMouseEvent told(event->type(), local, local, global, event->button(), event->buttons(),
+                         event->modifiers(), event->pointingDevice());
+        m_retelling = true;
+        QCoreApplication::sendEvent(window, &told);
+        m_retelling = false;
+    }
+    if (released) {
+        bar.held.reset();
+        Place(bar);
+    }
+    return global != event->globalPosition();
+}
+
 bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseMove;
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move &&
-        type != QEvent::Resize)
+        type != QEvent::Resize && !mouse)
         return false;
     if (!watched->isWindowType()) return false;
     auto* window = static_cast<QWindow*>(watched);
 
     if (Bar* bar = FindWindow(window)) {
+        if (mouse)
+            return !m_retelling && RetellMouse(*bar, window, static_cast<QMouseEvent*>(event));
         if (type == QEvent::Show) {
             bar->surface =
                 MakeLayer(window, bar->layer, LayerSurface::keyboard_interactivity_on_demand);
@@ -169,6 +197,7 @@ bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (type == QEvent::Hide) {
             bar->surface.reset();
+            bar->held.reset();
         } else {
             Place(*bar);
         }
@@ -188,7 +217,7 @@ bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (popup == m_popups.end()) return false;
+    if (popup == m_popups.end() || mouse) return false;
     if (type == QEvent::Hide) {
         m_popups.erase(popup);
     } else if (type == QEvent::Show) {

@@ -8,8 +8,10 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QMouseEvent;
 class QWidget;
 class QWindow;
 struct wl_display;
@@ -34,6 +36,12 @@ class LayerSurface;
 //
 // The compositor keeps the other panels to itself: ABM_QUERYPOS proposes the screen, and the
 // compositor stacks the bars on one edge. Auto-hide is held per edge within this program.
+// A Wayland client learns the pointer only relative to its surface, and the toolkit adds the
+// position the program last gave the window; while the program drags the bar that position runs
+// ahead of the compositor's, and the bar would run away. So the surface stays where it was while a
+// button is held on it, the pointer events are told from there, and the bar goes to where the
+// program put it when the button goes up.
+//
 // Always-on-top is the top layer for a docked bar, otherwise the bottom one; a floating or
 // auto-hide bar is always on the top layer. A full-screen window covers the bottom layer, and on
 // sway the top one as well, so no ABN_FULLSCREENAPP is raised.
@@ -64,6 +72,8 @@ private:
         int reserve = 0;
         quint32 layer = LayerBottom;
         std::unique_ptr<LayerSurface> surface;
+        // While a button is held on it: where the surface stays until the button goes up.
+        std::optional<QPoint> held;
     };
 
     Bar* Find(quintptr hWnd);
@@ -77,12 +87,15 @@ private:
     void Place(Bar& bar);
     void PlacePopup(QWindow* window, LayerSurface& surface);
     QRect ScreenOf(const QWindow* window) const;
+    // A pointer event on a bar, told again with its screen position from where the surface is.
+    bool RetellMouse(Bar& bar, QWindow* window, QMouseEvent* event);
 
     std::unique_ptr<LayerShell> m_layerShell;
     ::wl_display* m_display;
     std::vector<std::unique_ptr<Bar>> m_bars;
     std::map<QWindow*, std::unique_ptr<LayerSurface>> m_popups;
     std::array<quintptr, 4> m_autoHide{};
+    bool m_retelling = false;
 };
 
 } // namespace platform::wayland
