@@ -39,7 +39,8 @@ std::unique_ptr<Shell> createShell(QString* why)
     const QString forced = qEnvironmentVariable("WAVEDECK_SHELL").trimmed().toLower();
     if (forced == QLatin1String("simulated"))
         return simulated(why, QStringLiteral("WAVEDECK_SHELL=simulated"));
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        forced != QLatin1String("x11")) {
 #if WD_SHELL_WAYLAND
         QString reason;
         if (auto shell = createWaylandShell(why ? &reason : nullptr)) {

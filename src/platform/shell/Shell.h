@@ -45,7 +45,8 @@ public:
     virtual QString Name() const = 0;
 };
 
-// The shell for this session. WAVEDECK_SHELL=x11 or =simulated forces one; otherwise, on Qt's
+// The shell for this session. WAVEDECK_SHELL=x11, =wayland or =simulated forces one (where its
+// Qt platform runs); otherwise, on Qt's
 // Wayland platform, the layer-shell bar where the compositor offers it, and on xcb the X11 shell
 // where an EWMH window manager runs and the X server is not XWayland; else the simulated shell
 // (offscreen, a bare X server, XWayland, a compositor without the layer shell). Never fails. When

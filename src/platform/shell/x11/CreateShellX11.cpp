@@ -40,7 +40,9 @@ std::unique_ptr<Shell> createX11Shell(QString* why)
     QString note;
     if (forced == QLatin1String("simulated"))
         return simulated(why, QStringLiteral("WAVEDECK_SHELL=simulated"));
-    if (!forced.isEmpty() && forced != QLatin1String("x11") && forced != QLatin1String("wayland"))
+    if (forced == QLatin1String("wayland"))
+        note = QStringLiteral("WAVEDECK_SHELL=wayland needs the Qt platform wayland; ");
+    else if (!forced.isEmpty() && forced != QLatin1String("x11"))
         note =
             QStringLiteral("WAVEDECK_SHELL=%1 is none of x11, wayland and simulated; ").arg(forced);
 
