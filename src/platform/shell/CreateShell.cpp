@@ -53,8 +53,9 @@ std::unique_ptr<Shell> createShell(QString* why)
 #endif
     }
 #if WD_SHELL_X11
-    // Xwayland names its outputs so. Its window manager (sway's, measured) neither reserves a
-    // DOCK's strut nor leaves the window alone: it would tile a docked bar over the screen.
+    // Xwayland names its outputs so. The compositors' X11 window managers keep no struts: sway's
+    // tiles a DOCK over the whole screen and reserves nothing, Weston's announces no strut and
+    // no work area. GNOME's was not at hand to try.
     const QList<QScreen*> screens = QGuiApplication::screens();
     const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
         return s->name().startsWith(QLatin1String("XWAYLAND"));
