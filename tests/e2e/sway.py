@@ -35,6 +35,20 @@ def have_sway():
                 and shutil.which("wtype") and POINTER and os.path.exists(POINTER))
 
 
+def _reachable_by_others(path):
+    """Whether every folder above path lets other users through, and the file is theirs to run."""
+    path = os.path.abspath(path)
+    if not os.stat(path).st_mode & 0o001:
+        return False
+    folder = os.path.dirname(path)
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+        if folder == os.path.dirname(folder):
+            return True
+        folder = os.path.dirname(folder)
+
+
 def _user():
     """(uid, gid) of the user everything runs as; made when missing, as root."""
     if os.geteuid() != 0:
@@ -91,6 +105,14 @@ class SwayDesktop(Desktop):
                 return (socks[0], ipc[0]) if socks and ipc else None
             socket, ipc = wait_for(ready, what="sway's sockets")
             self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=ipc)
+            # The user runs the program and the pointer from where it can reach them: a build
+            # tree in a private folder is copied (both link the project's libraries statically).
+            self.program, self.pointer_program = PROGRAM, POINTER
+            if os.geteuid() == 0 and not all(map(_reachable_by_others, (PROGRAM, POINTER))):
+                bin_dir = os.path.join(self.tmp, "bin")
+                os.makedirs(bin_dir, mode=0o755)
+                self.program = shutil.copy2(PROGRAM, bin_dir)
+                self.pointer_program = shutil.copy2(POINTER, bin_dir)
             wait_for(lambda: self.outputs(), what="sway to answer")
             # The pointer is there before any client, as a real one would be: a seat that gains
             # one under a running program may deliver its first events before the program has
@@ -203,7 +225,8 @@ class SwayDesktop(Desktop):
     def point(self, x, y):
         if not self.pointer:
             self.pointer = subprocess.Popen(
-                self.as_user([POINTER, str(self.width), str(self.height)]), env=self.env,
+                self.as_user([self.pointer_program, str(self.width), str(self.height)]),
+                env=self.env,
                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                 text=True)
             self.procs.append(self.pointer)
@@ -275,7 +298,7 @@ class SwayWavedeck(Wavedeck):
             os.makedirs(os.path.join(config, "ZYN"))
             for d in (config, os.path.join(config, "ZYN")):
                 os.chown(d, desktop.uid, desktop.gid)
-        argv = desktop.as_user([PROGRAM])
+        argv = desktop.as_user([desktop.program])
         super().__init__(desktop, config=config, settings=settings, env=env, program=argv[0],
                          args=argv[1:])
         if settings is not None:
