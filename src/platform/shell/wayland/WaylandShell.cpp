@@ -187,9 +187,12 @@ bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
     if (Bar* bar = FindWindow(window)) {
         if (mouse)
             return !m_retelling && RetellMouse(*bar, window, static_cast<QMouseEvent*>(event));
-        if (type == QEvent::Show) {
+        if (type == QEvent::Show && bar->surface && bar->surface->Surface() == surfaceOf(window)) {
+            // Shown again without a hide between: the surface has its role already.
+            Place(*bar);
+        } else if (type == QEvent::Show) {
             bar->surface =
-                MakeLayer(window, bar->layer, LayerSurface::keyboard_interactivity_on_demand);
+                MakeLayer(window, LayerOf(*bar), LayerSurface::keyboard_interactivity_on_demand);
             Place(*bar);
             if (bar->surface) {
                 // Nothing may be drawn before the first configure.
@@ -213,20 +216,22 @@ bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
             PlacePopup(window, *surface);
             wl_display_roundtrip(m_display);
             m_popups.emplace(window, std::move(surface));
-            connect(window, &QObject::destroyed, this, [this, window] { m_popups.erase(window); });
+            connect(window, &QObject::destroyed, this, &WaylandShell::ForgetPopup,
+                    Qt::UniqueConnection);
         }
         return false;
     }
     if (popup == m_popups.end() || mouse) return false;
-    if (type == QEvent::Hide) {
+    if (type == QEvent::Hide)
         m_popups.erase(popup);
-    } else if (type == QEvent::Show) {
-        // Shown again without a hide between: keep its surface.
+    else // moved, resized, or shown again without a hide between
         PlacePopup(window, *popup->second);
-    } else {
-        PlacePopup(window, *popup->second);
-    }
     return false;
+}
+
+void WaylandShell::ForgetPopup(QObject* gone)
+{
+    m_popups.erase(static_cast<QWindow*>(gone));
 }
 
 quintptr WaylandShell::AppBarMessage(quint32 msg, TAppBarData& data)

@@ -87,6 +87,7 @@ private:
     void Place(Bar& bar);
     void PlacePopup(QWindow* window, LayerSurface& surface);
     QRect ScreenOf(const QWindow* window) const;
+    void ForgetPopup(QObject* gone);
     // A pointer event on a bar, told again with its screen position from where the surface is.
     bool RetellMouse(Bar& bar, QWindow* window, QMouseEvent* event);
 
