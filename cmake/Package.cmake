@@ -27,10 +27,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The panel's pixel layout is drawn for Liberation Sans metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(WD_DEB_DEPENDS)
-if(TARGET wd_platform_shell_x11)
-    # The X11 shell uses Qt's private API (Qt6::GuiPrivate), which holds only for the exact Qt
-    # release it was built against; Debian's Qt names that release as qt6-base-abi.
+if(TARGET wd_platform_shell_x11 OR TARGET wd_platform_shell_wayland)
+    # The X11 and Wayland shells use Qt's private API (Qt6::GuiPrivate), which holds only for the
+    # exact Qt release it was built against; Debian's Qt names that release as qt6-base-abi.
     list(APPEND WD_DEB_DEPENDS "qt6-base-abi (= ${Qt6_VERSION})")
+endif()
+if(TARGET wd_platform_shell_wayland)
+    # Qt's Wayland platform: with it Qt picks Wayland wherever WAYLAND_DISPLAY is set, without it
+    # XWayland, so a package that left it to chance would dock on one desktop and not another.
+    list(APPEND WD_DEB_DEPENDS qt6-wayland)
 endif()
 if(TARGET wavedeck-port)
     # postinst gives the port helper its capability with setcap.

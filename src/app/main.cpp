@@ -187,6 +187,7 @@ int main(int argc, char** argv)
     // the socket. The user's own choice stands.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Takes Qt's own options out of the arguments.
+    platform::prepareShell();
     TApplication app(argc, argv);
     // No display name: on X11 Qt would append it to every dialog's title.
     TApplication::setApplicationName(QStringLiteral("wavedeck"));

@@ -563,7 +563,8 @@ class WithoutDocking(unittest.TestCase):
         w = Wavedeck(d)
         w.wait_started()
         self.assertEqual(self.shell_lines(w), [
-            "WAVEDECK: application bar: simulated shell (the Qt platform is wayland, not xcb)"])
+            "WAVEDECK: application bar: simulated shell (the Wayland compositor offers no layer "
+            "shell; the bar floats as an ordinary window)"])
         # The first pass after the start-up records the floating state, as everywhere.
         wait_for(lambda: w.settings() == {"Dock": "Float", "X": 10, "Y": 10},
                  what="the first pass")

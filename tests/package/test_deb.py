@@ -66,6 +66,8 @@ class DebTest(unittest.TestCase):
                                 depends)
         if WITH_PORT_HELPER:
             self.assertIn("libcap2-bin", depends)
+        # Qt's Wayland platform is declared, not left to whatever else is installed.
+        self.assertIn("qt6-wayland", depends)
         # The X11 shell uses Qt's private API: the package holds only with the very Qt release
         # it was built against, which Debian's libqt6core6 names as its qt6-base-abi.
         abi = run(["dpkg-query", "-W", "-f", "${Provides}", "libqt6core6"]).strip()

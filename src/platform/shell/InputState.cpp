@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
+#include <algorithm>
 
 namespace platform
 {
@@ -22,6 +24,9 @@ bool modifierDown(Qt::KeyboardModifiers mods, int key)
         return false;
     }
 }
+
+// Where the pointer is said to be when the toolkit cannot know.
+constexpr QPoint OutsideEveryScreen(-30000, -30000);
 
 class ToolkitInputState : public InputState
 {
@@ -45,7 +50,19 @@ public:
             return modifierDown(QGuiApplication::queryKeyboardModifiers(), key);
         }
     }
-    QPoint MessagePos() const override { return QCursor::pos(); }
+    QPoint MessagePos() const override
+    {
+        // A Wayland client learns where the pointer is only while it is over one of its own
+        // windows; the last position seen there would keep an auto-hide bar shown for ever.
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const bool over = std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+                return w->isVisible() && w->underMouse();
+            });
+            if (!over) return OutsideEveryScreen;
+        }
+        return QCursor::pos();
+    }
     QWidget* ActiveWindow() const override { return QApplication::activeWindow(); }
 };
 

@@ -35,7 +35,9 @@ public:
     // GetAsyncKeyState's top bit: the key or button is down now (VK_LBUTTON, VK_RBUTTON,
     // VK_MBUTTON and the keys above).
     virtual bool AsyncKeyDown(int vk) const = 0;
-    // GetMessagePos: the pointer position, in screen pixels, of the event being handled.
+    // GetMessagePos: the pointer position, in screen pixels, of the event being handled. On
+    // Wayland, where a client sees the pointer only over its own windows, a point outside every
+    // screen while it is over none of them.
     virtual QPoint MessagePos() const = 0;
     // GetActiveWindow: the program's window that has the keyboard focus, nullptr if none.
     virtual QWidget* ActiveWindow() const = 0;

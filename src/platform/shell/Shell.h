@@ -49,10 +49,16 @@ public:
     virtual QString Name() const = 0;
 };
 
-// The shell for this session. WAVEDECK_SHELL=x11 or =simulated forces one; otherwise the X11 shell
-// when the Qt platform is xcb and an EWMH window manager runs, else the simulated shell
-// (offscreen, a bare X server, Wayland). Never fails. When why is given it receives one line
-// naming the choice and its reason, for the caller to report. Needs a QGuiApplication.
+// The shell for this session. WAVEDECK_SHELL=x11, =wayland or =simulated forces one (where its
+// Qt platform runs); otherwise, on Qt's
+// Wayland platform, the layer-shell bar where the compositor offers it, and on xcb the X11 shell
+// where an EWMH window manager runs and the X server is not XWayland; else the simulated shell
+// (offscreen, a bare X server, XWayland, a compositor without the layer shell). Never fails. When
+// why is given it receives one line naming the choice and its reason, for the caller to report.
+// Needs a QGuiApplication.
 std::unique_ptr<Shell> createShell(QString* why = nullptr);
+
+// Tells the toolkit, before the QGuiApplication is made, what the shells need of it.
+void prepareShell();
 
 } // namespace platform

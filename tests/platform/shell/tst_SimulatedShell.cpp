@@ -341,9 +341,13 @@ void tst_SimulatedShell::choice_data()
     QTest::newRow("forced x11 without xcb")
         << QByteArray("x11")
         << "application bar: simulated shell (the Qt platform is offscreen, not xcb)";
-    QTest::newRow("an unknown value is named")
+    QTest::newRow("forced wayland without the Wayland platform")
         << QByteArray("wayland")
-        << "application bar: simulated shell (WAVEDECK_SHELL=wayland is neither x11 nor "
+        << "application bar: simulated shell (WAVEDECK_SHELL=wayland needs the Qt platform "
+           "wayland; the Qt platform is offscreen, not xcb)";
+    QTest::newRow("an unknown value is named")
+        << QByteArray("mir")
+        << "application bar: simulated shell (WAVEDECK_SHELL=mir is none of x11, wayland and "
            "simulated; the Qt platform is offscreen, not xcb)";
 }
 

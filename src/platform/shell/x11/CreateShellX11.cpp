@@ -1,3 +1,4 @@
+#include "platform/shell/x11/CreateShellX11.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 #include "platform/shell/Shell.h"
@@ -33,14 +34,17 @@ int screenNumber()
 
 } // namespace
 
-std::unique_ptr<Shell> createShell(QString* why)
+std::unique_ptr<Shell> createX11Shell(QString* why)
 {
     const QString forced = qEnvironmentVariable("WAVEDECK_SHELL").trimmed().toLower();
     QString note;
     if (forced == QLatin1String("simulated"))
         return simulated(why, QStringLiteral("WAVEDECK_SHELL=simulated"));
-    if (!forced.isEmpty() && forced != QLatin1String("x11"))
-        note = QStringLiteral("WAVEDECK_SHELL=%1 is neither x11 nor simulated; ").arg(forced);
+    if (forced == QLatin1String("wayland"))
+        note = QStringLiteral("WAVEDECK_SHELL=wayland needs the Qt platform wayland; ");
+    else if (!forced.isEmpty() && forced != QLatin1String("x11"))
+        note =
+            QStringLiteral("WAVEDECK_SHELL=%1 is none of x11, wayland and simulated; ").arg(forced);
 
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
