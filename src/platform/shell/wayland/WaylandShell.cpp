@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
@@ -299,6 +300,26 @@ quintptr WaylandShell::AppBarMessage(quint32 msg, TAppBarData& data)
     default:
         return 1;
     }
+}
+
+std::vector<TMonitor> WaylandShell::Monitors() const
+{
+    // The compositor stacks the panels and keeps the work area to itself: each output's whole
+    // rectangle is what the program can know of it.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::stable_partition(screens.begin(), screens.end(),
+                          [primary](const QScreen* s) { return s == primary; });
+    std::vector<TMonitor> monitors;
+    for (const QScreen* screen : screens) {
+        const TRect bounds = TRect::FromQRect(screen->geometry());
+        monitors.push_back({screen->name(), bounds, bounds, screen == primary});
+    }
+    if (monitors.empty()) {
+        const TRect all = TRect::FromQRect(WorkArea());
+        monitors.push_back({QString(), all, all, true});
+    }
+    return monitors;
 }
 
 QRect WaylandShell::WorkArea() const

@@ -56,6 +56,7 @@ public:
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
     QRect WorkArea() const override;
+    std::vector<TMonitor> Monitors() const override;
     void SetZOrder(quintptr hWnd, TInsertAfter order) override;
     void ShowTaskButton(quintptr hWnd, bool show) override;
     void Flush() override;
