@@ -61,6 +61,7 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
 
     CreateControls();
     CreateMenu();
+    NameControls();
     ConnectHandlers();
 
     Timer = new QTimer(this);
@@ -329,6 +330,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         }
         FLastKey = event;
         FLastKeyReceiver = w;
+        if (FormKeyDown(ke->key(), ke->modifiers())) return true;
         // Key preview: the window sees each typed character before the focused control.
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             QChar key(13);

@@ -1,8 +1,10 @@
 #include "controls/LCD_Lab.h"
 
+#include "controls/Accessible.h"
 #include "controls/LcdFont.h"
 #include "controls/MousePos.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@ TLCDLabel::TLCDLabel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     applySize();
+    InstallControlsAccessibility();
 }
 
 void TLCDLabel::setCaption(const QString& caption)
@@ -22,7 +25,13 @@ void TLCDLabel::setCaption(const QString& caption)
     }
     if (text == FCaption) return;
     const QList<int> changed = lcd::ChangedCells(FCaption, text, FTextLength);
+    const QString old = FCaption.trimmed();
     FCaption = text;
+    // A screen reader follows the read-out: the text as a whole is replaced.
+    QAccessibleTextUpdateEvent textEvent(this, 0, old, FCaption.trimmed());
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleValueChangeEvent value(this, FCaption.trimmed());
+    QAccessible::updateAccessibility(&value);
     const lcd::Layout layout(FTextLength, FPixelSpacing);
     for (int cell : changed)
         update(layout.cellRect(cell));
