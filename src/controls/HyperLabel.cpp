@@ -112,7 +112,7 @@ void THyperLabel::keyPressEvent(QKeyEvent* event)
         return;
     }
     FFocusCue.keyUsed();
-    if (!event->isAutoRepeat()) FKeyHeld = true;
+    FKeyHeld = true;
     update();
 }
 

@@ -87,7 +87,7 @@ void TSpeedButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     FFocusCue.keyUsed();
-    if (!event->isAutoRepeat() && !FHeld && isEnabled()) FKeyHeld = true;
+    if (!FHeld && isEnabled()) FKeyHeld = true;
     repaint();
 }
 

@@ -242,7 +242,9 @@ void TStereoButton::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         FFocusCue.keyUsed();
         // A held key repeats; the button stays down until it is let go, as it does for the mouse.
-        if (!event->isAutoRepeat()) PressFromKeyboard(true);
+        // The press itself is told by the button's state, not by the event's repeat flag, which
+        // the X connection can set on a first press that follows another key closely.
+        PressFromKeyboard(true);
         update();
         return;
     default:

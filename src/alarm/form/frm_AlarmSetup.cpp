@@ -40,6 +40,9 @@ TfrmAlarmSetup::TfrmAlarmSetup(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(25, 62);
     Label2->adjustSize();
+    // A screen reader names each field by the label before it.
+    Label1->setBuddy(cbFrequencies);
+    Label2->setBuddy(editTime);
 
     cbFrequencies->setObjectName(QStringLiteral("cbFrequencies"));
     cbFrequencies->setEditable(true);
