@@ -33,12 +33,8 @@ bool TfrmMain::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
         PopupAt(at->mapToGlobal(QPoint(0, at->height())));
         return true;
     }
-    if (!Edit1->isHidden()) {
-        if (Key != Qt::Key_Escape || mods) return false;
-        // Escape leaves the typed frequency untuned.
-        Edit1->hide();
-        return true;
-    }
+    // While a frequency is typed every other key belongs to the box; only Enter ends it.
+    if (!Edit1->isHidden()) return false;
     if (mods && !shift) return false;
     switch (Key) {
     case Qt::Key_Left:
