@@ -5,6 +5,7 @@ file:line, every literal with a word in it that is neither inside a translation 
 QCoreApplication::translate, QT_TR_NOOP, QT_TRANSLATE_NOOP) nor covered by an exception in
 user_text_exceptions.txt. Exit status 1 when there is one."""
 
+import fnmatch
 import pathlib
 import re
 import sys
@@ -104,11 +105,11 @@ def excepted(rules, rel, body, calls):
     for kind, arg, _ in rules:
         if kind == "call" and arg in calls:
             return True
-        if kind == "file" and pathlib.PurePath(rel).match(arg):
+        if kind == "file" and fnmatch.fnmatch(rel, arg):
             return True
         if kind == "text" and arg.fullmatch(body):
             return True
-        if kind == "in" and pathlib.PurePath(rel).match(arg[0]) and arg[1].fullmatch(body):
+        if kind == "in" and fnmatch.fnmatch(rel, arg[0]) and arg[1].fullmatch(body):
             return True
     return False
 
