@@ -328,6 +328,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             FLastKeyReceiver = w;
             return false;
         }
+        // The client area's own filter (for its resize) is this one too: a key travelling up
+        // through it is seen there twice.
+        if (event == FLastKey && w == FLastKeyReceiver && w == ClientArea()) return false;
         FLastKey = event;
         FLastKeyReceiver = w;
         if (FormKeyDown(ke->key(), ke->modifiers())) return true;
