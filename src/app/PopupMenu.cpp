@@ -21,12 +21,10 @@ void TfrmMain::mnuAboutClick()
     dlgAbout.setProduct(QStringLiteral("WaveDeck"));
     // The card line follows a change of the card address made since the start.
     const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
-    QString notice = QStringLiteral("Drives the ") + caps.description;
-    if (!caps.hasAddress)
-        notice += QStringLiteral(". Card Address is off: it sets the jumper of the ISA card");
+    QString notice = tr("Drives the ") + caps.description;
+    if (!caps.hasAddress) notice += tr(". Card Address is off: it sets the jumper of the ISA card");
     dlgAbout.setNotice(notice);
-    dlgAbout.setDescription(
-        QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
+    dlgAbout.setDescription(tr("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);
     dlgAbout.setMemoryKB(FServices.memory.totalPhysicalMemoryKB());
     // There is no resource meter on this system.
@@ -39,7 +37,7 @@ void TfrmMain::dlgAboutInfoClick()
 {
     if (FServices.url.openUrl(QUrl(FServices.productUrl))) return;
     FServices.dialogs.Message(this, QStringLiteral("WAVEDECK"),
-                              QStringLiteral("Unable to start web browser. Make sure you have "
-                                             "properly\nsetup Internet access on your system."),
+                              tr("Unable to start web browser. Make sure you have "
+                                 "properly\nsetup Internet access on your system."),
                               TDialogs::Icon::Error);
 }
