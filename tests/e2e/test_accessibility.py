@@ -28,6 +28,8 @@ def flatten(node, out=None):
 
 
 class AccessibilityTest(unittest.TestCase):
+    ENV = {}
+
     def setUp(self):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
@@ -38,8 +40,9 @@ class AccessibilityTest(unittest.TestCase):
         self.env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus)
         settings = {"LastFreq": "103.500", "Preset5": " 95.800", "Preset12": "104.200"}
         self.w = Wavedeck(self.desktop, settings=settings,
-                          env={"DBUS_SESSION_BUS_ADDRESS": self.bus, "QT_ACCESSIBILITY": "1",
-                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+                          env=dict({"DBUS_SESSION_BUS_ADDRESS": self.bus,
+                                    "QT_ACCESSIBILITY": "1",
+                                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}, **self.ENV))
         self.w.wait_window()
 
     def tree(self):
@@ -114,6 +117,25 @@ class AccessibilityTest(unittest.TestCase):
         nodes = self.tree()
         self.assertIn("checked", self.find(nodes, "push button", "Preset 5")["states"])
         self.assertNotIn("checked", self.find(nodes, "push button", "Preset 12")["states"])
+
+
+class GermanTest(AccessibilityTest):
+    """The system's language chooses the translation the program loads."""
+    ENV = {"LANG": "de_DE.UTF-8", "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+
+    def test_every_control_has_its_role_and_name(self):
+        nodes = self.tree()
+        for role, name in [("push button", "Speicher 5"), ("spin button", "Abstimmen"),
+                           ("push button", "Höher abstimmen"), ("push button", "Lauter"),
+                           ("push button", "Stumm"), ("push button", "Ausschalten"),
+                           ("label", "Frequenz"), ("push button", "Wecker")]:
+            with self.subTest(name=name):
+                self.find(nodes, role, name)
+        # The frequency's text form is stored data: a decimal point in every language.
+        self.assertEqual(self.find(nodes, "label", "Frequenz")["text"], "103.500")
+
+    test_a_tuning_changes_the_read_out_and_says_so = None
+    test_a_recalled_preset_shows_its_lamp_as_checked = None
 
 
 if __name__ == "__main__":
