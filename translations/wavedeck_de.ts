@@ -522,6 +522,22 @@ Internetzugang auf Ihrem System richtig eingerichtet ist.</translation>
         <comment>panel caption</comment>
         <translation>Lautst.</translation>
     </message>
+    <message>
+        <source>Scan lamp</source>
+        <translation>Suchlauf-Lampe</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Scanning</source>
+        <translation>Suchlauf läuft</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Kein Suchlauf</translation>
+    </message>
 </context>
 <context>
     <name>X11Shell</name>

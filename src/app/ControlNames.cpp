@@ -18,7 +18,7 @@ void TfrmMain::NameControls()
     LEDRes->setAccessibleName(tr("Tuning step"));
     LEDRes->setAccessibleDescription(tr("Click or F3 for the next fine step"));
     StereoLight->setAccessibleName(tr("Stereo"));
-    ScanLight->setAccessibleName(tr("Scan"));
+    ScanLight->setAccessibleName(tr("Scan lamp"));
     lblMute->setAccessibleName(tr("Muted"));
     lblAlarmClock->setAccessibleName(tr("Alarm clock"));
     Edit1->setAccessibleName(tr("Frequency entry"));

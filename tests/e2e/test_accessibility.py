@@ -81,7 +81,9 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(self.find(nodes, "label", "Frequency")["text"], "103.500")
         self.assertEqual(self.find(nodes, "label", "Tuning step")["text"], "0.100")
         self.assertRegex(self.find(nodes, "label", "Clock")["text"], r"^\d\d:\d\d [AP]M$")
-        self.find(nodes, "label", "Stereo")
+        # The lamps say what their colours show: no station at 103.5 MHz, no scan.
+        self.assertEqual(self.find(nodes, "label", "Stereo")["description"], "Mono")
+        self.assertEqual(self.find(nodes, "label", "Scan lamp")["description"], "Idle")
         # Nothing the user meets is left anonymous.
         unnamed = [n["role"] for n in nodes
                    if not n["name"] and n["role"] not in ("filler", "frame")]
@@ -117,6 +119,8 @@ class AccessibilityTest(unittest.TestCase):
         nodes = self.tree()
         self.assertIn("checked", self.find(nodes, "push button", "Preset 5")["states"])
         self.assertNotIn("checked", self.find(nodes, "push button", "Preset 12")["states"])
+        # 95.8 MHz is one of the simulated card's stations, received in stereo.
+        self.assertEqual(self.find(nodes, "label", "Stereo")["description"], "Stereo Detected")
 
 
 class GermanTest(AccessibilityTest):
