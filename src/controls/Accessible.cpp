@@ -26,11 +26,11 @@ QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
         return new accessible_p::LcdLabel(static_cast<TLCDLabel*>(object));
     if (className == QLatin1String("TLabel3D"))
         return new accessible_p::Caption3D(static_cast<QWidget*>(object));
-    // The program's own top-level windows (the panel, a bar) are windows to a screen reader,
-    // not anonymous fillers; Qt's dialogs and menus keep their own interfaces.
+    // The panel's own top-level window (the bar) is a window to a screen reader, not an
+    // anonymous filler; dialogs and menus keep Qt's own interfaces.
     auto* w = static_cast<QWidget*>(object);
-    if (w->isWindow() && className.startsWith(u'T') &&
-        className == QLatin1String(object->metaObject()->className()))
+    if (w->isWindow() && !w->inherits("QDialog") && !w->inherits("QMenu") &&
+        className.startsWith(u'T') && className == QLatin1String(object->metaObject()->className()))
         return new QAccessibleWidget(w, QAccessible::Window);
     return nullptr;
 }

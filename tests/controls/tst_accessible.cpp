@@ -2,17 +2,21 @@
 // read-outs' text and its change events; Space and the arrow keys; the focus rectangle that only
 // the keyboard shows.
 #include "ControlsTestSupport.h"
+#include "controls/Accessible.h"
 #include "controls/LCD_Lab.h"
 #include "controls/LcdFont.h"
 #include "controls/SpeedButton.h"
 #include "controls/Stereo.h"
 #include "controls/UpDown.h"
 
+#include "controls/Accessible.h"
+
 #include <QAccessible>
+#include <QDialog>
+#include <QSignalSpy>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <QSignalSpy>
 
 using namespace testsupport;
 
@@ -229,5 +233,35 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessible)
+// The program's own windows: the bar is a window, a dialog of the program stays a dialog.
+class TTestBar : public QWidget
+{
+    Q_OBJECT
+};
+class TTestDialog : public QDialog
+{
+    Q_OBJECT
+};
+
+class TestAccessibleWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsKeepTheirKind()
+    {
+        InstallControlsAccessibility();
+        TTestBar bar;
+        TTestDialog dialog;
+        QCOMPARE(QAccessible::queryAccessibleInterface(&bar)->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestAccessible controls;
+    TestAccessibleWindows windows;
+    return QTest::qExec(&controls, argc, argv) | QTest::qExec(&windows, argc, argv);
+}
 #include "tst_accessible.moc"
