@@ -66,8 +66,16 @@ QString StereoButton::text(QAccessible::Text t) const
         return QCoreApplication::translate("TStereoButton", "Preset %1").arg(button()->Tag());
     case QAccessible::Description:
         if (!widget()->accessibleDescription().isEmpty()) return widget()->accessibleDescription();
-        // The hint holds the station: its frequency, and a name where one is known.
-        return button()->Hint().trimmed();
+        {
+            // The hint holds the station's frequency; a caption on the face names the station.
+            const QString frequency = button()->Hint().trimmed();
+            QString caption = button()->Caption();
+            caption.replace(QLatin1String("&&"), QLatin1String("\x01"))
+                .remove(u'&')
+                .replace(u'\x01', u'&');
+            if (caption.trimmed().isEmpty()) return frequency;
+            return frequency.isEmpty() ? caption : caption + QLatin1String(", ") + frequency;
+        }
     default:
         return QAccessibleWidget::text(t);
     }

@@ -68,6 +68,9 @@ private slots:
         QCOMPARE(a->role(), QAccessible::PushButton);
         QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Preset 5"));
         QCOMPARE(a->text(QAccessible::Description), QStringLiteral("95.800"));
+        // A caption on the face names the station; its accelerator mark is not read out.
+        b->setCaption(QStringLiteral("R&adio && Co"));
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("Radio & Co, 95.800"));
         QVERIFY(a->state().checkable);
         QVERIFY(!a->state().checked);
         b->setIsOn(true);
