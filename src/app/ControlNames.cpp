@@ -17,6 +17,10 @@ void TfrmMain::NameControls()
     LEDFreq->setAccessibleDescription(tr("Click or F2 to type a frequency"));
     LEDRes->setAccessibleName(tr("Tuning step"));
     LEDRes->setAccessibleDescription(tr("Click or F3 for the next fine step"));
+    // The two read-outs that act on a click are stops of the Tab order too, so that a screen
+    // reader's user hears the frequency and the step by moving to them.
+    LEDFreq->setFocusPolicy(Qt::TabFocus);
+    LEDRes->setFocusPolicy(Qt::TabFocus);
     StereoLight->setAccessibleName(tr("Stereo"));
     ScanLight->setAccessibleName(tr("Scan lamp"));
     lblMute->setAccessibleName(tr("Muted"));

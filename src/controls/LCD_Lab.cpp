@@ -5,6 +5,7 @@
 #include "controls/MousePos.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -100,6 +101,8 @@ void TLCDLabel::paintEvent(QPaintEvent* event)
             }
         }
     }
+    // In the border space around the cells, in the lit colour on the black face.
+    if (FFocusCue.shown(*this)) TFocusCue::paint(p, rect(), on);
 }
 
 void TLCDLabel::mousePressEvent(QMouseEvent* event)
@@ -119,4 +122,51 @@ void TLCDLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !FClickPending) return;
     FClickPending = false;
     if (rect().contains(ClientPos(event))) emit OnClick();
+}
+
+namespace
+{
+
+bool IsPressKey(const QKeyEvent* event)
+{
+    const int k = event->key();
+    return k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+} // namespace
+
+void TLCDLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FFocusCue.keyUsed();
+    FKeyHeld = true;
+    update();
+}
+
+void TLCDLabel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !FKeyHeld) return;
+    FKeyHeld = false;
+    emit OnClick();
+}
+
+void TLCDLabel::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TLCDLabel::focusOutEvent(QFocusEvent* event)
+{
+    FKeyHeld = false;
+    update();
+    QWidget::focusOutEvent(event);
 }

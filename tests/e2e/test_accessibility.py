@@ -80,6 +80,9 @@ class AccessibilityTest(unittest.TestCase):
         # The read-outs give their text.
         self.assertEqual(self.find(nodes, "label", "Frequency")["text"], "103.500")
         self.assertEqual(self.find(nodes, "label", "Tuning step")["text"], "0.100")
+        # The two that act on a click are Tab stops, so that moving to them reads them.
+        for name in ("Frequency", "Tuning step"):
+            self.assertIn("focusable", self.find(nodes, "label", name)["states"])
         self.assertRegex(self.find(nodes, "label", "Clock")["text"], r"^\d\d:\d\d [AP]M$")
         # The lamps say what their colours show: no station at 103.5 MHz, no scan.
         self.assertEqual(self.find(nodes, "label", "Stereo")["description"], "Mono")

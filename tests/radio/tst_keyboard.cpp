@@ -312,6 +312,23 @@ private slots:
         QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
     }
 
+    // The read-outs that act on a click are Tab stops: Space on them clicks them.
+    void spaceOnAFocusedReadOutClicksIt()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        const QString step = w.LEDRes->Caption();
+        pressKey(w.LEDRes, Qt::Key_Space);
+        QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
+        QVERIFY(w.Edit1->isHidden());
+        pressKey(w.LEDFreq, Qt::Key_Space);
+        QVERIFY(!w.Edit1->isHidden());
+        QTRY_VERIFY(w.Edit1->hasFocus());
+        // The clock read-out is no stop: it does nothing on a click.
+        QCOMPARE(w.LEDClock->focusPolicy(), Qt::NoFocus);
+    }
+
     void menuKeysOpenThePopUpMenu_data()
     {
         QTest::addColumn<int>("key");
