@@ -2,6 +2,8 @@
 
 #include "platform/core/Clock.h"
 
+#include <QCoreApplication>
+
 TDateTime NextAlarmMoment(TDateTime timeOfDay, TDateTime now)
 {
     TDateTime moment = DateOf(now) + TimeOf(timeOfDay);
@@ -30,6 +32,6 @@ QString FrequencyFieldText(double mhz)
 
 QString AlarmStatusText(bool active, TDateTime moment)
 {
-    if (!active) return QStringLiteral("Alarm not active");
-    return QStringLiteral("Alarm set for: ") + MomentText(moment);
+    if (!active) return QCoreApplication::translate("AlarmRules", "Alarm not active");
+    return QCoreApplication::translate("AlarmRules", "Alarm set for: ") + MomentText(moment);
 }

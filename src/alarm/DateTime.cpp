@@ -4,6 +4,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -40,7 +41,8 @@ QLatin1String suffix(int hour)
 
 [[noreturn]] void notATime(const QString& text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(QuotedInMessage(text)));
+    throw EConvertError(QCoreApplication::translate("DateTime", "'%1' is not a valid time")
+                            .arg(QuotedInMessage(text)));
 }
 
 // hour of the 12-hour clock and its suffix → hour of the day, or -1.
@@ -57,7 +59,8 @@ TDateTime EncodeDate(int year, int month, int day)
 {
     const QDate date(year, month, day);
     if (year < 1 || year > 9999 || !date.isValid())
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(
+            QCoreApplication::translate("DateTime", "Invalid argument to date encode"));
     return TDateTime(kEpochDate.daysTo(date));
 }
 
@@ -65,7 +68,8 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
         msec < 0 || msec > 999)
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(
+            QCoreApplication::translate("DateTime", "Invalid argument to time encode"));
     return TDateTime((qint64(hour) * 3600 + minute * 60 + second) * 1000 + msec) / kMSecsPerDay;
 }
 

@@ -24,15 +24,16 @@ constexpr int kLeft = 68;
 // The right end of the rule above the two lines, the right edge of the box's text.
 constexpr int kRightEdge = 332;
 constexpr int kGap = 4;
-const QString kMemoryCaption = QStringLiteral("Physical memory available to Windows:");
-const QString kResourcesCaption = QStringLiteral("System resources:");
+const char* const kMemoryCaption =
+    QT_TRANSLATE_NOOP("TEPAboutDialog", "Physical memory available to Windows:");
+const char* const kResourcesCaption = QT_TRANSLATE_NOOP("TEPAboutDialog", "System resources:");
 
 } // namespace
 
 TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgAbout"));
-    setWindowTitle(QStringLiteral("About WAVEDECK"));
+    setWindowTitle(tr("About WAVEDECK"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(342, 221);
@@ -76,7 +77,7 @@ TEPAboutDialog::TEPAboutDialog(QWidget* parent) : QDialog(parent)
     setMemoryKB(0);
     setFreeResources(100);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setGeometry(256, 188, 75, 23);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -116,12 +117,12 @@ void TEPAboutDialog::setSerial(const QString& text)
 void TEPAboutDialog::setMemoryKB(quint64 kb)
 {
     m_memory->setText(MemoryKBText(kb));
-    layOutFigureLine(m_memoryCaption, kMemoryCaption, m_memory, 272);
+    layOutFigureLine(m_memoryCaption, tr(kMemoryCaption), m_memory, 272);
 }
 void TEPAboutDialog::setFreeResources(int percent)
 {
-    m_resources->setText(QStringLiteral("%1% Free").arg(percent));
-    layOutFigureLine(m_resourcesCaption, kResourcesCaption, m_resources, 276);
+    m_resources->setText(tr("%1% Free").arg(percent));
+    layOutFigureLine(m_resourcesCaption, tr(kResourcesCaption), m_resources, 276);
 }
 
 void TEPAboutDialog::layOutFigureLine(QLabel* caption, const QString& captionText, QLabel* figure,
@@ -173,7 +174,7 @@ QString TEPAboutDialog::MemoryKBText(quint64 kb)
     QString digits = QString::number(kb);
     for (int i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
-    return digits + QStringLiteral(" KB");
+    return digits + tr(" KB");
 }
 
 bool TEPAboutDialog::eventFilter(QObject* watched, QEvent* event)

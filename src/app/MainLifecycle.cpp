@@ -106,8 +106,7 @@ void TfrmMain::FormCreate()
         const qint32 port = useDefault ? 780 : StrToInt(text);
         // A number that is no 16-bit address would wrap to some other port.
         if (port < 0 || port > 0xFFFF)
-            throw EConvertError(
-                QStringLiteral("'%1' is not a valid port number").arg(QuotedInMessage(text)));
+            throw EConvertError(tr("'%1' is not a valid port number").arg(QuotedInMessage(text)));
         Tuner->setPort(quint16(port));
         if (Tuner->port() == 780) mnuCardAddress30C->setChecked(true);
         if (Tuner->port() == 524) mnuCardAddress20C->setChecked(true);

@@ -24,19 +24,18 @@ void TfrmMain::mnuAboutClick()
     dlgAbout.setProduct(QStringLiteral("WaveDeck"));
     // The card line follows a change of the card address made since the start.
     const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
-    QString notice = QStringLiteral("Drives the ") + caps.description;
+    QString notice = tr("Drives the ") + caps.description;
     if (!caps.hasAddress)
-        notice += QStringLiteral(". Card Address is off: it sets the jumper of the ISA card");
+        notice += tr(". Card Address is off: it sets the jumper of the ISA card");
     // What is playing, where the station says so; cut to the box's width.
     const QString station = StationTip(FrequencyText(Tuner->shownFrequency()), Tuner->StationName(),
                                        Tuner->StationText());
     if (!station.isEmpty())
         notice += QLatin1Char('\n') +
                   QFontMetrics(dlgAbout.font())
-                      .elidedText(QStringLiteral("Playing ") + station, Qt::ElideRight, 264);
+                      .elidedText(tr("Playing ") + station, Qt::ElideRight, 264);
     dlgAbout.setNotice(notice);
-    dlgAbout.setDescription(
-        QStringLiteral("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
+    dlgAbout.setDescription(tr("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);
     dlgAbout.setMemoryKB(FServices.memory.totalPhysicalMemoryKB());
     // There is no resource meter on this system.
@@ -49,7 +48,7 @@ void TfrmMain::dlgAboutInfoClick()
 {
     if (FServices.url.openUrl(QUrl(FServices.productUrl))) return;
     FServices.dialogs.Message(this, QStringLiteral("WAVEDECK"),
-                              QStringLiteral("Unable to start web browser. Make sure you have "
-                                             "properly\nsetup Internet access on your system."),
+                              tr("Unable to start web browser. Make sure you have "
+                                 "properly\nsetup Internet access on your system."),
                               TDialogs::Icon::Error);
 }

@@ -14,6 +14,9 @@ void TfrmMain::RefreshDisplay()
     LEDFreq->setCaption(FrequencyText(Tuner->shownFrequency()));
     StereoLight->setFontColor(Tuner->Stereo() ? LEDClock->PixelOn() : LEDClock->PixelOff());
     ScanLight->setFontColor(ScanLight->Tag() != 0 ? LEDClock->PixelOn() : LEDClock->PixelOff());
+    // What the lamps' colours say, for a screen reader.
+    StereoLight->setAccessibleDescription(Tuner->Stereo() ? tr("Stereo Detected") : tr("Mono"));
+    ScanLight->setAccessibleDescription(ScanLight->Tag() != 0 ? tr("Scanning") : tr("Idle"));
     const TColor alarm = AlarmState.FAlarmActive ? LEDClock->PixelOn() : LEDClock->PixelOff();
     lblAlarmClock->setColorLeave(alarm);
     lblAlarmClock->setColorEnter(alarm);

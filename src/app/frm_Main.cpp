@@ -53,15 +53,15 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     // window goes anyway and standard error has the line.
     Registry->setWriteFailureObserver([this](const QString& why) {
         if (!FClosed)
-            FServices.dialogs.Notice(
-                this, QStringLiteral("WAVEDECK"),
-                QStringLiteral("Settings cannot be saved: %1. Changes are kept only until "
-                               "WAVEDECK ends.")
-                    .arg(why));
+            FServices.dialogs.Notice(this, QStringLiteral("WAVEDECK"),
+                                     tr("Settings cannot be saved: %1. Changes are kept only until "
+                                        "WAVEDECK ends.")
+                                         .arg(why));
     });
 
     CreateControls();
     CreateMenu();
+    NameControls();
     ConnectHandlers();
 
     // Between the duties' ticks the clock read-out alone needs waking, once a minute.
@@ -149,17 +149,17 @@ void TfrmMain::CreateControls()
 
     StereoLight = indicator(QStringLiteral("St"), ZYNPanel2, QRect(157, 6, 11, 15), 12, clRed);
     StereoLight->setObjectName(QStringLiteral("StereoLight"));
-    StereoLight->setToolTip(QStringLiteral("Stereo Detected"));
-    ScanLight = indicator(QStringLiteral("Scan"), ZYNPanel2, QRect(142, 22, 28, 15), 12, clRed);
+    StereoLight->setToolTip(tr("Stereo Detected"));
+    ScanLight = indicator(tr("Scan", "lamp"), ZYNPanel2, QRect(142, 22, 28, 15), 12, clRed);
     ScanLight->setObjectName(QStringLiteral("ScanLight"));
-    lblMute = indicator(QStringLiteral("Mute"), ZYNPanel2, QRect(183, 5, 23, 14), 11, clRed);
+    lblMute = indicator(tr("Mute", "lamp"), ZYNPanel2, QRect(183, 5, 23, 14), 11, clRed);
     lblMute->setObjectName(QStringLiteral("lblMute"));
     lblMute->hide();
 
     lblAlarmClock = new THyperLabel(ZYNPanel2);
     lblAlarmClock->setObjectName(QStringLiteral("lblAlarmClock"));
     lblAlarmClock->setGeometry(141, 6, 13, 16);
-    lblAlarmClock->setToolTip(QStringLiteral("Setup Alarm Clock"));
+    lblAlarmClock->setToolTip(tr("Setup Alarm Clock"));
     lblAlarmClock->setColorEnter(clRed);
     lblAlarmClock->setColorLeave(clRed);
 
@@ -172,11 +172,11 @@ void TfrmMain::CreateControls()
     ZYNPanel3 = new TZYNPanel(client);
     ZYNPanel3->setObjectName(QStringLiteral("ZYNPanel3"));
     ZYNPanel3->setGeometry(400, 0, 196, 45);
-    lblTune = new TLabel3D(QStringLiteral("Tune"), ZYNPanel3);
+    lblTune = new TLabel3D(tr("Tune", "panel caption"), ZYNPanel3);
     lblTune->move(5, 1);
-    lblScan = new TLabel3D(QStringLiteral("Scan"), ZYNPanel3);
+    lblScan = new TLabel3D(tr("Scan", "panel caption"), ZYNPanel3);
     lblScan->move(4, 24);
-    lblVolume = new TLabel3D(QStringLiteral("Volume"), ZYNPanel3);
+    lblVolume = new TLabel3D(tr("Volume", "panel caption"), ZYNPanel3);
     lblVolume->move(142, 3);
 
     const auto updown = [this](const char* name, QRect at, TUDOrientation o, const char* hint) {
@@ -188,26 +188,28 @@ void TfrmMain::CreateControls()
         u->setMax(2);
         u->setPosition(1);
         u->setWrap(false);
-        u->setToolTip(QLatin1String(hint));
+        u->setToolTip(tr(hint));
         u->setContextMenuPolicy(Qt::NoContextMenu);
         return u;
     };
     btnTune = updown("btnTune", QRect(28, 1, 107, 16), TUDOrientation::udHorizontal,
-                     "Tune (Shift-Click= Fine Tune)");
-    btnSeek = updown("btnSeek", QRect(28, 23, 107, 16), TUDOrientation::udHorizontal, "Scan");
+                     QT_TR_NOOP("Tune (Shift-Click= Fine Tune)"));
+    btnSeek =
+        updown("btnSeek", QRect(28, 23, 107, 16), TUDOrientation::udHorizontal, QT_TR_NOOP("Scan"));
     btnSeek->setArrowsLeft(true);
-    btnVolume = updown("btnVolume", QRect(178, 1, 16, 36), TUDOrientation::udVertical, "Volume");
+    btnVolume = updown("btnVolume", QRect(178, 1, 16, 36), TUDOrientation::udVertical,
+                       QT_TR_NOOP("Volume"));
 
     ZYNPanel1 = new TZYNPanel(client);
     ZYNPanel1->setObjectName(QStringLiteral("ZYNPanel1"));
     btnMute = new TSpeedButton(TGlyphKind::Speaker, ZYNPanel1);
     btnMute->setObjectName(QStringLiteral("btnMute"));
     btnMute->setGeometry(2, 8, 25, 25);
-    btnMute->setToolTip(QStringLiteral("Mute"));
+    btnMute->setToolTip(tr("Mute"));
     btnOff = new TSpeedButton(TGlyphKind::Power, ZYNPanel1);
     btnOff->setObjectName(QStringLiteral("btnOff"));
     btnOff->setGeometry(32, 8, 25, 25);
-    btnOff->setToolTip(QStringLiteral("Power Off"));
+    btnOff->setToolTip(tr("Power Off"));
 
     for (TZYNPanel* p : {pnlRight, ZYNPanel1, ZYNPanel2, ZYNPanel3})
         p->setBevelOuter(TZYNPanel::TPanelBevel::bvNone);
@@ -227,36 +229,36 @@ void TfrmMain::CreateMenu()
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     // The stations first, above the settings; counted from the bottom the menu is as it was.
     mnuFillPresets =
-        new TMenuItem(PopupMenu, QStringLiteral("Fill presets from a band scan..."), K::Command);
-    mnuImportPresets = new TMenuItem(PopupMenu, QStringLiteral("Import presets..."), K::Command);
-    mnuExportPresets = new TMenuItem(PopupMenu, QStringLiteral("Export presets..."), K::Command);
+        new TMenuItem(PopupMenu, tr("Fill presets from a band scan..."), K::Command);
+    mnuImportPresets = new TMenuItem(PopupMenu, tr("Import presets..."), K::Command);
+    mnuExportPresets = new TMenuItem(PopupMenu, tr("Export presets..."), K::Command);
     PopupMenu->addSeparator();
-    mnuColors = new TMenuItem(PopupMenu, QStringLiteral("&Colors..."), K::Command);
-    mnuPresetName = new TMenuItem(PopupMenu, QStringLiteral("Name &Preset..."), K::Command);
-    QMenu* card = PopupMenu->addMenu(QStringLiteral("Card Address"));
+    mnuColors = new TMenuItem(PopupMenu, tr("&Colors..."), K::Command);
+    mnuPresetName = new TMenuItem(PopupMenu, tr("Name &Preset..."), K::Command);
+    QMenu* card = PopupMenu->addMenu(tr("Card Address"));
     card->setObjectName(QStringLiteral("CardAddress1"));
     mnuCardAddress30C = new TMenuItem(card, QStringLiteral("30C"), K::Radio, 1);
     mnuCardAddress20C = new TMenuItem(card, QStringLiteral("20C"), K::Radio, 1);
     mnuCardAddress30C->setChecked(true);
-    QMenu* dock = PopupMenu->addMenu(QStringLiteral("&Dock"));
+    QMenu* dock = PopupMenu->addMenu(tr("&Dock"));
     dock->setObjectName(QStringLiteral("Dock1"));
-    mnuDockTop = new TMenuItem(dock, QStringLiteral("&Top"), K::Radio, 0);
-    mnuDockBottom = new TMenuItem(dock, QStringLiteral("&Bottom"), K::Radio, 0);
+    mnuDockTop = new TMenuItem(dock, tr("&Top"), K::Radio, 0);
+    mnuDockBottom = new TMenuItem(dock, tr("&Bottom"), K::Radio, 0);
     dock->addSeparator();
-    mnuFloating = new TMenuItem(dock, QStringLiteral("&Floating"), K::Radio, 0);
+    mnuFloating = new TMenuItem(dock, tr("&Floating"), K::Radio, 0);
     mnuDockTop->setChecked(true);
-    mnuAutoHide = new TMenuItem(PopupMenu, QStringLiteral("Auto &Hide"), K::Check);
-    mnuAlwaysOnTop = new TMenuItem(PopupMenu, QStringLiteral("Always On &Top"), K::Check);
-    QMenu* alarm = PopupMenu->addMenu(QStringLiteral("&Alarm..."));
+    mnuAutoHide = new TMenuItem(PopupMenu, tr("Auto &Hide"), K::Check);
+    mnuAlwaysOnTop = new TMenuItem(PopupMenu, tr("Always On &Top"), K::Check);
+    QMenu* alarm = PopupMenu->addMenu(tr("&Alarm..."));
     alarm->setObjectName(QStringLiteral("mnuAlarm"));
-    mnuAlarmActive = new TMenuItem(alarm, QStringLiteral("&Activate"), K::Check);
-    mnuAlarmSetup = new TMenuItem(alarm, QStringLiteral("&Setup..."), K::Command);
+    mnuAlarmActive = new TMenuItem(alarm, tr("&Activate"), K::Check);
+    mnuAlarmSetup = new TMenuItem(alarm, tr("&Setup..."), K::Command);
     PopupMenu->addSeparator();
-    mnuAbout = new TMenuItem(PopupMenu, QStringLiteral("A&bout..."), K::Command);
-    mnuWebSite = new TMenuItem(PopupMenu, QStringLiteral("ZYN Zidovoziv (website)..."), K::Command);
+    mnuAbout = new TMenuItem(PopupMenu, tr("A&bout..."), K::Command);
+    mnuWebSite = new TMenuItem(PopupMenu, tr("ZYN Zidovoziv (website)..."), K::Command);
     PopupMenu->addSeparator();
-    mTurnOff = new TMenuItem(PopupMenu, QStringLiteral("&Turn Off and Exit"), K::Command);
-    mExit = new TMenuItem(PopupMenu, QStringLiteral("E&xit"), K::Command);
+    mTurnOff = new TMenuItem(PopupMenu, tr("&Turn Off and Exit"), K::Command);
+    mExit = new TMenuItem(PopupMenu, tr("E&xit"), K::Command);
 
     mnuColors->OnClick = [this] { mnuColorsClick(); };
     mnuPresetName->OnClick = [this] { mnuPresetNameClick(); };
@@ -342,8 +344,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             FLastKeyReceiver = w;
             return false;
         }
+        // The client area's own filter (for its resize) is this one too: a key travelling up
+        // through it is seen there twice.
+        if (event == FLastKey && w == FLastKeyReceiver && w == ClientArea()) return false;
         FLastKey = event;
         FLastKeyReceiver = w;
+        if (FormKeyDown(ke->key(), ke->modifiers())) return true;
         // Key preview: the window sees each typed character before the focused control.
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             QChar key(13);

@@ -130,6 +130,9 @@ public:
     // --- Keyboard (radio/Keyboard.cpp) ---
     void FormKeyPress(QChar& Key);
     void DigitTimeoutTick();
+    // A key that is no character: arrows, function keys, the menu key (radio/KeyboardKeys.cpp).
+    // True when it was taken.
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
     // --- Periodic tick (radio/Tick.cpp) ---
     void TimerTimer();
@@ -235,6 +238,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void NameControls();
     void ConnectHandlers();
     template <class F> void Guarded(F&& step);
 

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/MainIcon.h"
 #include "app/StopAwareDialogs.h"
+#include "app/Translations.h"
 #include "app/frm_Main.h"
 #include "platform/audio/PcmDevices.h"
 #include "platform/audio/SoundLoop.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -193,6 +195,7 @@ int main(int argc, char** argv)
     TApplication::setApplicationName(QStringLiteral("wavedeck"));
     TApplication::setApplicationVersion(QStringLiteral(WAVEDECK_VERSION));
     TApplication::setDesktopFileName(QStringLiteral("wavedeck"));
+    InstallTranslations(app, QLocale::system());
 
     TStopAwareDialogs dialogs(systemDialogs());
     QPointer<TfrmMain> window;

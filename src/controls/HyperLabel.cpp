@@ -1,7 +1,9 @@
 #include "controls/HyperLabel.h"
 
+#include "controls/Accessible.h"
 #include "controls/MousePos.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,7 +34,9 @@ constexpr int FaceSize = 13;
 THyperLabel::THyperLabel(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     resize(13, 16);
+    InstallControlsAccessibility();
 }
 
 void THyperLabel::setColorEnter(TColor color)
@@ -65,6 +69,8 @@ void THyperLabel::paintEvent(QPaintEvent*)
             if (ClockFace[y][x] == '#') p.fillRect(left + x, top + y, 1, 1, ink);
         }
     }
+    // The face sits on the black display: the cue takes the face's colour.
+    if (FFocusCue.shown(*this)) TFocusCue::paint(p, rect(), ink);
 }
 
 void THyperLabel::enterEvent(QEnterEvent* event)
@@ -96,4 +102,42 @@ void THyperLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !FClickPending) return;
     FClickPending = false;
     if (rect().contains(ClientPos(event))) emit OnClick();
+}
+
+void THyperLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FFocusCue.keyUsed();
+    FKeyHeld = true;
+    update();
+}
+
+void THyperLabel::keyReleaseEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !FKeyHeld) return;
+    FKeyHeld = false;
+    emit OnClick();
+}
+
+void THyperLabel::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void THyperLabel::focusOutEvent(QFocusEvent* event)
+{
+    FKeyHeld = false;
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "controls/Color.h"
+#include "controls/FocusCue.h"
 
 #include <QWidget>
 
 // A link-style label that takes ColorEnter while the mouse is over it and ColorLeave otherwise.
-// Its face is a small clock face, drawn here so that no symbol font is needed.
+// Its face is a small clock face, drawn here so that no symbol font is needed. It takes the
+// keyboard focus by Tab only; Space or Enter then clicks it.
 class THyperLabel : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setFontColor(TColor color);
@@ -40,4 +46,6 @@ private:
     TColor FFontColor = clBlue;
     bool FMouseInside = false;
     bool FClickPending = false;
+    bool FKeyHeld = false;
+    TFocusCue FFocusCue;
 };

@@ -1,8 +1,11 @@
 #include "controls/LCD_Lab.h"
 
+#include "controls/Accessible.h"
 #include "controls/LcdFont.h"
 #include "controls/MousePos.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +14,7 @@ TLCDLabel::TLCDLabel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     applySize();
+    InstallControlsAccessibility();
 }
 
 void TLCDLabel::setCaption(const QString& caption)
@@ -22,7 +26,13 @@ void TLCDLabel::setCaption(const QString& caption)
     }
     if (text == FCaption) return;
     const QList<int> changed = lcd::ChangedCells(FCaption, text, FTextLength);
+    const QString old = FCaption.trimmed();
     FCaption = text;
+    // A screen reader follows the read-out: the text as a whole is replaced.
+    QAccessibleTextUpdateEvent textEvent(this, 0, old, FCaption.trimmed());
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleValueChangeEvent value(this, FCaption.trimmed());
+    QAccessible::updateAccessibility(&value);
     const lcd::Layout layout(FTextLength, FPixelSpacing);
     for (int cell : changed)
         update(layout.cellRect(cell));
@@ -91,6 +101,8 @@ void TLCDLabel::paintEvent(QPaintEvent* event)
             }
         }
     }
+    // In the border space around the cells, in the lit colour on the black face.
+    if (FFocusCue.shown(*this)) TFocusCue::paint(p, rect(), on);
 }
 
 void TLCDLabel::mousePressEvent(QMouseEvent* event)
@@ -110,4 +122,51 @@ void TLCDLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !FClickPending) return;
     FClickPending = false;
     if (rect().contains(ClientPos(event))) emit OnClick();
+}
+
+namespace
+{
+
+bool IsPressKey(const QKeyEvent* event)
+{
+    const int k = event->key();
+    return k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+} // namespace
+
+void TLCDLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FFocusCue.keyUsed();
+    FKeyHeld = true;
+    update();
+}
+
+void TLCDLabel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !FKeyHeld) return;
+    FKeyHeld = false;
+    emit OnClick();
+}
+
+void TLCDLabel::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TLCDLabel::focusOutEvent(QFocusEvent* event)
+{
+    FKeyHeld = false;
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "controls/Color.h"
+#include "controls/FocusCue.h"
 
 #include <QString>
 #include <QWidget>
 
 // A one-line dot-matrix read-out: 5 x 7 dots per character on a black background, lit dots in
 // PixelOn and unlit ones in PixelOff so that they stay faintly visible. Its size follows from the
-// number of cells and the dot spacing.
+// number of cells and the dot spacing. Given a focus policy, it takes the focus by Tab; Space or
+// Enter then clicks it.
 class TLCDLabel : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applySize();
@@ -52,4 +58,6 @@ private:
     int FTextLength = 11;
     int FPixelSpacing = 1;
     bool FClickPending = false;
+    bool FKeyHeld = false;
+    TFocusCue FFocusCue;
 };

@@ -1,9 +1,11 @@
 #include "controls/SpeedButton.h"
 
+#include "controls/Accessible.h"
 #include "controls/Color.h"
 #include "controls/MousePos.h"
 #include "controls/Paint.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -72,7 +74,49 @@ QColor PictureColor(char c)
 
 TSpeedButton::TSpeedButton(TGlyphKind glyph, QWidget* parent) : QWidget(parent), FGlyph(glyph)
 {
+    setFocusPolicy(Qt::TabFocus);
     resize(sizeHint());
+    InstallControlsAccessibility();
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FFocusCue.keyUsed();
+    if (!FHeld && isEnabled()) FKeyHeld = true;
+    repaint();
+}
+
+void TSpeedButton::keyReleaseEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !FKeyHeld) return;
+    FKeyHeld = false;
+    repaint();
+    Click();
+}
+
+void TSpeedButton::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent* event)
+{
+    // Leaving with the key down takes the press back, as the pointer leaving the button does.
+    FKeyHeld = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TSpeedButton::Click()
@@ -84,7 +128,7 @@ void TSpeedButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect();
-    const bool down = Pressed();
+    const bool down = Pressed() || FKeyHeld;
     if (down)
         paint::Frame3D(p, r, ColorToQColor(clBtnShadow), ColorToQColor(clBtnHighlight));
     else if (FHovered && isEnabled())
@@ -97,6 +141,7 @@ void TSpeedButton::paintEvent(QPaintEvent*)
             for (int x = 0; x < 16; ++x)
                 if (const QColor c = PictureColor(picture[y][x]); c.isValid())
                     p.fillRect(origin.x() + x, origin.y() + y, 1, 1, c);
+        if (FFocusCue.shown(*this)) TFocusCue::paint(p, r.adjusted(2, 2, -2, -2));
         return;
     }
     // Greyed out as the platform does it: everything but the white parts, in shadow over a

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "controls/FocusCue.h"
+
 #include <QWidget>
 
 enum class TGlyphKind { Speaker, Power };
 
 // A flat picture button: no frame until the pointer is over it, raised while hovered, sunken
-// while pressed. A click is a left release on the button after a left press on it.
+// while pressed. A click is a left release on the button after a left press on it. It takes the
+// keyboard focus by Tab only; Space or Enter then clicks it.
 class TSpeedButton : public QWidget
 {
     Q_OBJECT
@@ -33,10 +36,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     TGlyphKind FGlyph;
     bool FHovered = false;
     bool FHeld = false;
     bool FHeldInside = false;
+    bool FKeyHeld = false;
+    TFocusCue FFocusCue;
 };

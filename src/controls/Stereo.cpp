@@ -1,8 +1,10 @@
 #include "controls/Stereo.h"
 
+#include "controls/Accessible.h"
 #include "controls/MousePos.h"
 #include "controls/Paint.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,7 +31,9 @@ TStereoButton::TStereoButton(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     resize(65, 35);
+    InstallControlsAccessibility();
     watchWindow();
 }
 
@@ -69,6 +73,10 @@ void TStereoButton::setIsOn(bool on)
     if (on == FIsOn) return;
     FIsOn = on;
     repaint();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStereoButton::setCaption(const QString& caption)
@@ -80,8 +88,12 @@ void TStereoButton::setCaption(const QString& caption)
 
 void TStereoButton::setHint(const QString& hint)
 {
+    const bool changed = hint != FHint;
     FHint = hint;
     setToolTip(FShowHint ? FHint : QString());
+    if (!changed) return;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStereoButton::setShowHint(bool show)
@@ -140,6 +152,8 @@ void TStereoButton::paintEvent(QPaintEvent*)
 
     const QColor fill = isEnabled() ? ColorToQColor(FLampColors[FIsOn ? 1 : 0]) : face;
     if (R - L >= 2 && Bot - T >= 2) p.fillRect(L + 1, T + 1, R - L - 1, Bot - T - 1, fill);
+
+    if (FFocusCue.shown(*this)) TFocusCue::paint(p, rect().adjusted(3, 3, -3, -3));
 
     if (FCaption.isEmpty()) return;
     const int stripTop = Bot + (down ? 1 : 0);
@@ -201,6 +215,69 @@ void TStereoButton::mouseReleaseEvent(QMouseEvent* event)
     FPressHeld = false;
     FPressState = TButtonState::bsUp;
     repaint();
+}
+
+void TStereoButton::PressFromKeyboard(bool down)
+{
+    const QPoint middle(width() / 2, height() / 2);
+    if (down) {
+        if (FKeyHeld || FPressHeld || !isEnabled()) return;
+        emit OnMouseDown(Qt::LeftButton, Qt::NoModifier, false, middle);
+        FKeyHeld = true;
+        setPressState(TButtonState::bsDown);
+        return;
+    }
+    if (!FKeyHeld) return;
+    FKeyHeld = false;
+    Click();
+    emit OnMouseUp(Qt::LeftButton, Qt::NoModifier, middle);
+    setPressState(TButtonState::bsUp);
+}
+
+void TStereoButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FFocusCue.keyUsed();
+        // A held key repeats; the button stays down until it is let go, as it does for the mouse.
+        // The press itself is told by the button's state, not by the event's repeat flag, which
+        // the X connection can set on a first press that follows another key closely.
+        PressFromKeyboard(true);
+        update();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TStereoButton::keyReleaseEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat()) PressFromKeyboard(false);
+        return;
+    default:
+        QWidget::keyReleaseEvent(event);
+    }
+}
+
+void TStereoButton::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TStereoButton::focusOutEvent(QFocusEvent* event)
+{
+    // A key held while the focus leaves ends the press where it is, as a release would.
+    PressFromKeyboard(false);
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TStereoButton::setPressState(TButtonState state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Color.h"
+#include "controls/FocusCue.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,8 +10,8 @@
 enum class TButtonState { bsUp, bsDown };
 
 // A small push button with a rectangular lamp on its face: a click toggles the lamp. It paints
-// every pixel itself and takes no keyboard focus, so it behaves like a windowless control drawn on
-// its parent.
+// every pixel itself. It takes the keyboard focus by Tab only, so a click leaves the focus where it
+// was; Space or Enter then presses it as the left mouse button does.
 //
 // The accelerator ("&X" in Caption) is offered the way dialog characters are: the button watches
 // the key presses that reach its top-level window without being taken by the focused widget, and
@@ -56,6 +57,10 @@ public:
     void Click();
     // Takes ch as the accelerator when it matches Caption's and the button is enabled.
     bool DialogChar(QChar ch);
+    // A press (down) or release of the button from the keyboard: the same signals as the left
+    // mouse button pressed and released on the button's middle. A release without a press does
+    // nothing.
+    void PressFromKeyboard(bool down);
 
 signals:
     void OnClick();
@@ -73,6 +78,10 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
@@ -92,4 +101,6 @@ private:
     QString FHint;
     bool FShowHint = true;
     QPointer<QWidget> FWatchedWindow;
+    bool FKeyHeld = false;
+    TFocusCue FFocusCue;
 };

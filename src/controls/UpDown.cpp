@@ -1,9 +1,11 @@
 #include "controls/UpDown.h"
 
+#include "controls/Accessible.h"
 #include "controls/Color.h"
 #include "controls/MousePos.h"
 #include "controls/Paint.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -13,7 +15,9 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent), FRepeatTimer(new QTimer(thi
     FRepeatTimer->setObjectName(QStringLiteral("repeatTimer"));
     connect(FRepeatTimer, &QTimer::timeout, this, &TUpDown::repeat);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
     resize(sizeHint());
+    InstallControlsAccessibility();
 }
 
 void TUpDown::setOrientation(TUDOrientation orientation)
@@ -123,7 +127,8 @@ void TUpDown::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     for (TUDBtnType b : {TUDBtnType::btNext, TUDBtnType::btPrev})
-        drawButton(p, b, FHeld && FHeldShown && FHeldButton == b);
+        drawButton(p, b, ((FHeld && FHeldShown) || FKeyHeld) && FHeldButton == b);
+    if (FFocusCue.shown(*this)) TFocusCue::paint(p, rect().adjusted(2, 2, -2, -2));
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* event)
@@ -182,4 +187,79 @@ void TUpDown::changeEvent(QEvent* event)
         break;
     }
     QWidget::changeEvent(event);
+}
+
+QString TUpDown::ArrowName(TUDBtnType which) const
+{
+    return which == TUDBtnType::btNext ? FNextName : FPrevName;
+}
+
+void TUpDown::setArrowNames(const QString& next, const QString& prev)
+{
+    FNextName = next;
+    FPrevName = prev;
+}
+
+namespace
+{
+
+// The arrow a key presses: the keys along the control's axis, right and up being next.
+bool ArrowOfKey(TUDOrientation o, int key, TUDBtnType& which)
+{
+    const bool horizontal = o == TUDOrientation::udHorizontal;
+    if (key == (horizontal ? Qt::Key_Right : Qt::Key_Up)) {
+        which = TUDBtnType::btNext;
+        return true;
+    }
+    if (key == (horizontal ? Qt::Key_Left : Qt::Key_Down)) {
+        which = TUDBtnType::btPrev;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TUpDown::keyPressEvent(QKeyEvent* event)
+{
+    TUDBtnType which;
+    if (!ArrowOfKey(FOrientation, event->key(), which) || FHeld ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FFocusCue.keyUsed();
+    // The key's own repeat steps on while it is held; the look stays pressed until it is let go.
+    if (!FKeyHeld || FHeldButton != which) {
+        FKeyHeld = true;
+        FHeldButton = which;
+        repaint();
+    }
+    ClickButton(which);
+}
+
+void TUpDown::keyReleaseEvent(QKeyEvent* event)
+{
+    TUDBtnType which;
+    if (!ArrowOfKey(FOrientation, event->key(), which)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !FKeyHeld) return;
+    FKeyHeld = false;
+    repaint();
+}
+
+void TUpDown::focusInEvent(QFocusEvent* event)
+{
+    FFocusCue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TUpDown::focusOutEvent(QFocusEvent* event)
+{
+    FKeyHeld = false;
+    update();
+    QWidget::focusOutEvent(event);
 }

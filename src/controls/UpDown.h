@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/FocusCue.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -9,7 +11,8 @@ enum class TUDOrientation { udHorizontal, udVertical };
 
 // A pair of arrow buttons that step a position within Min..Max. Horizontal: next is the right
 // arrow, previous the left one; vertical: next is the upper arrow. Holding an arrow repeats it
-// after a short delay, as long as the pointer stays on that arrow.
+// after a short delay, as long as the pointer stays on that arrow. It takes the keyboard focus by
+// Tab only; the arrow keys along its axis then press its arrows, repeating as a held key does.
 class TUpDown : public QWidget
 {
     Q_OBJECT
@@ -49,6 +52,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // What each arrow is called for assistive technology ("Tune up").
+    QString ArrowName(TUDBtnType which) const;
+    void setArrowNames(const QString& next, const QString& prev);
+
 signals:
     // A handler may change Position (the step then starts from there) or forbid the step.
     void OnChanging(bool& allowChange);
@@ -60,6 +67,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void repeat();
@@ -76,4 +87,8 @@ private:
     TUDBtnType FHeldButton = TUDBtnType::btNext;
     bool FHeldShown = false;
     QTimer* FRepeatTimer;
+    QString FNextName;
+    QString FPrevName;
+    bool FKeyHeld = false;
+    TFocusCue FFocusCue;
 };

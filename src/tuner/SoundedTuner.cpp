@@ -3,6 +3,8 @@
 #include "platform/audio/SoundLoop.h"
 #include "tuner/V4l2Tuner.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ TSoundedTuner::~TSoundedTuner()
 TTunerDevice::TCapabilities TSoundedTuner::Capabilities() const
 {
     TCapabilities c = m_tuner->Capabilities();
-    c.description += QStringLiteral("; sound from %1 to %2 (%3)")
+    c.description += QCoreApplication::translate("TSoundedTuner", "; sound from %1 to %2 (%3)")
                          .arg(m_loop->input(), m_loop->output(), m_loop->way());
     return c;
 }

@@ -79,8 +79,10 @@ TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock
     const QStringList candidates = path.isEmpty() ? nodes.radioNodes() : QStringList{path};
     out.anyNode = !candidates.isEmpty();
     if (candidates.isEmpty()) {
-        out.why = QStringLiteral("no V4L2 radio device (/dev/radio*) is present");
-        out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+        out.why = QCoreApplication::translate("TV4l2Tuner",
+                                              "no V4L2 radio device (/dev/radio*) is present");
+        out.fix =
+            QCoreApplication::translate("TV4l2Tuner", "Plug in the radio, or load its driver.");
         return out;
     }
     QStringList problems;
@@ -90,26 +92,39 @@ TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock
         if (!device) {
             if (err == EACCES || err == EPERM) {
                 const QString group = nodes.groupOf(node);
-                problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
-                out.fix = group.isEmpty()
-                              ? QStringLiteral("Ask for read and write access to %1.").arg(node)
-                              : QStringLiteral("It belongs to the group %1: sudo adduser $USER %1, "
-                                               "then log in again.")
-                                    .arg(group);
+                problems << QCoreApplication::translate("TV4l2Tuner", "%1 cannot be opened (%2)")
+                                .arg(node, errorText(err));
+                out.fix =
+                    group.isEmpty()
+                        ? QCoreApplication::translate("TV4l2Tuner",
+                                                      "Ask for read and write access to %1.")
+                              .arg(node)
+                        : QCoreApplication::translate(
+                              "TV4l2Tuner", "It belongs to the group %1: sudo adduser $USER %1, "
+                                            "then log in again.")
+                              .arg(group);
             } else if (err == EBUSY) {
-                problems << QStringLiteral("%1 is in use by another program").arg(node);
-                out.fix = QStringLiteral("Close the other radio program (fuser -v %1 names it).")
+                problems << QCoreApplication::translate("TV4l2Tuner",
+                                                        "%1 is in use by another program")
+                                .arg(node);
+                out.fix = QCoreApplication::translate(
+                              "TV4l2Tuner", "Close the other radio program (fuser -v %1 names it).")
                               .arg(node);
             } else if (err == ENOENT) {
-                problems << QStringLiteral("%1 does not exist").arg(node);
-                out.fix = QStringLiteral("Plug in the radio, or load its driver.");
+                problems
+                    << QCoreApplication::translate("TV4l2Tuner", "%1 does not exist").arg(node);
+                out.fix = QCoreApplication::translate("TV4l2Tuner",
+                                                      "Plug in the radio, or load its driver.");
             } else if (err == ENOTTY) {
                 // The nodes refuse to open anything but a video4linux device.
-                problems << QStringLiteral("%1 is no V4L2 device node").arg(node);
-                out.fix = QStringLiteral("Name a /dev/radioN node (v4l2-ctl --list-devices "
-                                         "lists them).");
+                problems << QCoreApplication::translate("TV4l2Tuner", "%1 is no V4L2 device node")
+                                .arg(node);
+                out.fix = QCoreApplication::translate(
+                    "TV4l2Tuner", "Name a /dev/radioN node (v4l2-ctl --list-devices "
+                                  "lists them).");
             } else {
-                problems << QStringLiteral("%1 cannot be opened (%2)").arg(node, errorText(err));
+                problems << QCoreApplication::translate("TV4l2Tuner", "%1 cannot be opened (%2)")
+                                .arg(node, errorText(err));
             }
             continue;
         }
@@ -131,15 +146,17 @@ QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
 {
     v4l2_capability cap{};
     if (const int err = device->ioctl(VIDIOC_QUERYCAP, &cap))
-        return QStringLiteral("is no V4L2 device (%1)").arg(errorText(err));
+        return QCoreApplication::translate("TV4l2Tuner", "is no V4L2 device (%1)")
+            .arg(errorText(err));
     const quint32 caps =
         (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
     if (!(caps & V4L2_CAP_TUNER) || !(caps & V4L2_CAP_RADIO))
-        return QStringLiteral("is no radio receiver");
+        return QCoreApplication::translate("TV4l2Tuner", "is no radio receiver");
     v4l2_tuner tuner{};
     tuner.index = 0;
     if (const int err = device->ioctl(VIDIOC_G_TUNER, &tuner))
-        return QStringLiteral("has no tuner to read (%1)").arg(errorText(err));
+        return QCoreApplication::translate("TV4l2Tuner", "has no tuner to read (%1)")
+            .arg(errorText(err));
     m_unitHz = (tuner.capability & V4L2_TUNER_CAP_1HZ)
                    ? 1.0
                    : ((tuner.capability & V4L2_TUNER_CAP_LOW) ? 62.5 : 62500.0);
@@ -224,7 +241,8 @@ TTunerDevice::TCapabilities TV4l2Tuner::Capabilities() const
     c.seeks = m_canSeek && !m_seekDoesNotMove;
     c.signalStrength = true;
     c.hasAddress = false;
-    c.description = QStringLiteral("V4L2 radio \"%1\" at %2").arg(m_card, m_path);
+    c.description =
+        QCoreApplication::translate("TV4l2Tuner", "V4L2 radio \"%1\" at %2").arg(m_card, m_path);
     return c;
 }
 
@@ -260,7 +278,8 @@ bool TV4l2Tuner::ok(int err, const char* what)
 {
     if (err == 0) return true;
     if (gone(err)) {
-        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        lose(QCoreApplication::translate("TV4l2Tuner", "the radio %1 (%2) went away")
+                 .arg(m_card, m_path));
         return false;
     }
     if (err == ETIMEDOUT) {
@@ -470,7 +489,8 @@ void TV4l2Tuner::seekDone(const SeekJob& job)
     // device gone, and nothing of it holds for the device now.
     if (!m_seeking || job.id != m_seekId) return;
     if (gone(job.err)) {
-        lose(QStringLiteral("the radio %1 (%2) went away").arg(m_card, m_path));
+        lose(QCoreApplication::translate("TV4l2Tuner", "the radio %1 (%2) went away")
+                 .arg(m_card, m_path));
         return;
     }
     m_seeking = false;

@@ -21,6 +21,7 @@ def expected_files(with_port_helper):
         "share/man/man1/wavedeck.1.gz",
         "share/doc/wavedeck/copyright",
         "share/doc/wavedeck/changelog.Debian.gz",
+        "share/wavedeck/translations/wavedeck_de.qm",
     }
     files |= {f"share/icons/hicolor/{n}x{n}/apps/wavedeck.png" for n in ICON_SIZES}
     if with_port_helper:

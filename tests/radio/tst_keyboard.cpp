@@ -1,9 +1,15 @@
 #include "MainFixture.h"
 #include "RadioTestSupport.h"
 
+#include "controls/HyperLabel.h"
+#include "controls/LCD_Lab.h"
+#include "controls/SpeedButton.h"
+#include "controls/Stereo.h"
+#include "radio/RadioRules.h"
 #include "tuner/Tuner.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace radiotest;
@@ -20,6 +26,28 @@ class TestKeyboard : public QObject
         TfrmMain& w = f.start();
         f.bus.clear();
         return w;
+    }
+
+    // Keys go to the focused control of the active window.
+    static bool activate(TfrmMain& w)
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+
+    // A key that is no character, as the window system delivers it, at the control given the
+    // focus.
+    static void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        target->setFocus(Qt::TabFocusReason);
+        static quint64 stamp = 500000;
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        press.setTimestamp(++stamp);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        release.setTimestamp(++stamp);
+        QApplication::sendEvent(target, &release);
     }
 
 private slots:
@@ -181,6 +209,150 @@ private slots:
         w.TimerTimer();
         w.TimerTimer();
         QVERIFY(f.bus.accesses().isEmpty());
+    }
+
+    // With the focus on a control, a typed key travels up through the panels to the window; the
+    // window still previews it once.
+    void keysAtAFocusedControlArePreviewedOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("preset button") << "StereoButton3";
+        QTest::newRow("tune arrows") << "btnTune";
+        QTest::newRow("mute button") << "btnMute";
+        QTest::newRow("alarm clock") << "lblAlarmClock";
+    }
+    void keysAtAFocusedControlArePreviewedOnce()
+    {
+        QFETCH(QString, control);
+        MainFixture f;
+        TfrmMain& w = startWithDistinctPresets(f);
+        auto* target = w.findChild<QWidget*>(control);
+        QVERIFY(target);
+        typeText(target, QStringLiteral("4"));
+        QCOMPARE(tunings(f.bus), QStringList{FrequencyText(92.0)});
+        f.bus.clear();
+        typeText(target, QStringLiteral("12"));
+        QCOMPARE(tunings(f.bus), QStringList{FrequencyText(100.0)});
+        f.bus.clear();
+        typeText(target, QStringLiteral("+"));
+        QCOMPARE(f.bus.lines(), (QStringList{"out 0x30C 0x88", "sleep 100", "out 0x30C 0xC8"}));
+    }
+
+    // The keys that stand in for the mouse, at a preset button with the focus.
+    void panelKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("tuned"); // empty: nothing tuned
+        QTest::addColumn<int>("scan");      // the scan state after it
+        QTest::newRow("Right: 1 MHz up") << int(Qt::Key_Right) << 0 << "100.000" << 0;
+        QTest::newRow("Left: 1 MHz down") << int(Qt::Key_Left) << 0 << " 98.000" << 0;
+        QTest::newRow("Shift+Right: fine up")
+            << int(Qt::Key_Right) << int(Qt::ShiftModifier) << " 99.100" << 0;
+        QTest::newRow("Shift+Left: fine down")
+            << int(Qt::Key_Left) << int(Qt::ShiftModifier) << " 98.900" << 0;
+        QTest::newRow("Up: scan up") << int(Qt::Key_Up) << 0 << "" << 2;
+        QTest::newRow("Down: scan down") << int(Qt::Key_Down) << 0 << "" << 1;
+        QTest::newRow("Ctrl+Right: nothing")
+            << int(Qt::Key_Right) << int(Qt::ControlModifier) << "" << 0;
+    }
+    void panelKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, tuned);
+        QFETCH(int, scan);
+        MainFixture f;
+        f.store("LastFreq", " 99.000");
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        f.bus.clear();
+        pressKey(w.StereoButton(1), key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(tunings(f.bus), tuned.isEmpty() ? QStringList{} : QStringList{tuned});
+        QCOMPARE(w.ScanLight->Tag(), scan);
+    }
+
+    // A focused arrow control takes the arrow keys along its axis; across it they keep their
+    // meaning for the panel.
+    void aFocusedArrowControlTakesItsArrowKeys()
+    {
+        MainFixture f;
+        f.store("LastFreq", " 99.000");
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        f.bus.clear();
+        pressKey(w.btnVolume, Qt::Key_Up);
+        QCOMPARE(f.bus.lines(), (QStringList{"out 0x30C 0x88", "sleep 100", "out 0x30C 0xC8"}));
+        QCOMPARE(w.ScanLight->Tag(), 0);
+        f.bus.clear();
+        pressKey(w.btnVolume, Qt::Key_Right);
+        QCOMPARE(tunings(f.bus), QStringList{QStringLiteral("100.000")});
+        f.bus.clear();
+        pressKey(w.btnSeek, Qt::Key_Left);
+        QCOMPARE(w.ScanLight->Tag(), 1);
+    }
+
+    void functionKeys()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        const QString step = w.LEDRes->Caption();
+        pressKey(w.StereoButton(1), Qt::Key_F3);
+        QVERIFY(w.LEDRes->Caption() != step);
+        QVERIFY(w.Edit1->isHidden());
+        pressKey(w.StereoButton(1), Qt::Key_F2);
+        QVERIFY(!w.Edit1->isHidden());
+        QCOMPARE(w.Edit1->text(), w.LEDFreq->Caption());
+        // While the box is open the keys are its own: F3 and the arrows do nothing else.
+        f.bus.clear();
+        pressKey(w.Edit1, Qt::Key_Right);
+        pressKey(w.Edit1, Qt::Key_F3);
+        QVERIFY(f.bus.accesses().isEmpty());
+        QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
+    }
+
+    // The read-outs that act on a click are Tab stops: Space on them clicks them.
+    void spaceOnAFocusedReadOutClicksIt()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        const QString step = w.LEDRes->Caption();
+        pressKey(w.LEDRes, Qt::Key_Space);
+        QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
+        QVERIFY(w.Edit1->isHidden());
+        pressKey(w.LEDFreq, Qt::Key_Space);
+        QVERIFY(!w.Edit1->isHidden());
+        QTRY_VERIFY(w.Edit1->hasFocus());
+        // The clock read-out is no stop: it does nothing on a click.
+        QCOMPARE(w.LEDClock->focusPolicy(), Qt::NoFocus);
+    }
+
+    void menuKeysOpenThePopUpMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << 0;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeysOpenThePopUpMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(activate(w));
+        QVERIFY(!w.PopupMenu->isVisible());
+        pressKey(w.StereoButton(2), key, Qt::KeyboardModifiers(mods));
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        // Below the focused control.
+        const QPoint below = w.StereoButton(2)->mapToGlobal(QPoint(0, w.StereoButton(2)->height()));
+        QCOMPARE(w.PopupMenu->pos(), below);
+        w.PopupMenu->close();
+        // F10 alone is no menu key.
+        pressKey(w.StereoButton(2), Qt::Key_F10);
+        QVERIFY(!w.PopupMenu->isVisible());
     }
 };
 

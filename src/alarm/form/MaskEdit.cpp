@@ -27,8 +27,7 @@ QString TMaskEdit::MaskedText() const
 void TMaskEdit::ValidateEdit() const
 {
     if (!m_editMask.isEmpty() && isModified() && !hasAcceptableInput())
-        throw EConvertError(
-            QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+        throw EConvertError(tr("Invalid input value.  Use escape key to abandon changes"));
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent* event)

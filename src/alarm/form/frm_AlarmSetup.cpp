@@ -15,16 +15,14 @@
 TfrmAlarmSetup::TfrmAlarmSetup(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint),
-      GroupBox1(new QGroupBox(QStringLiteral("Details"), this)),
-      Label1(new QLabel(QStringLiteral("Freq.:"), GroupBox1)),
-      Label2(new QLabel(QStringLiteral("Time:"), GroupBox1)),
-      cbFrequencies(new QComboBox(GroupBox1)), editTime(new TMaskEdit(GroupBox1)),
-      cbAlramActivated(new QCheckBox(QStringLiteral("Alarm Activated"), GroupBox1)),
-      btnOK(new QPushButton(QStringLiteral("OK"), this)),
-      btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
+      GroupBox1(new QGroupBox(tr("Details"), this)), Label1(new QLabel(tr("Freq.:"), GroupBox1)),
+      Label2(new QLabel(tr("Time:"), GroupBox1)), cbFrequencies(new QComboBox(GroupBox1)),
+      editTime(new TMaskEdit(GroupBox1)),
+      cbAlramActivated(new QCheckBox(tr("Alarm Activated"), GroupBox1)),
+      btnOK(new QPushButton(tr("OK"), this)), btnCancel(new QPushButton(tr("Cancel"), this))
 {
     setObjectName(QStringLiteral("frmAlarmSetup"));
-    setWindowTitle(QStringLiteral("Alarm Setup"));
+    setWindowTitle(tr("Alarm Setup"));
     // Metric-compatible stand-ins for the 8-point dialog font, 11 pixels high at 96 dpi.
     QFont dialogFont;
     dialogFont.setFamily(SansSerifFamily());
@@ -40,6 +38,9 @@ TfrmAlarmSetup::TfrmAlarmSetup(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(25, 62);
     Label2->adjustSize();
+    // A screen reader names each field by the label before it.
+    Label1->setBuddy(cbFrequencies);
+    Label2->setBuddy(editTime);
 
     cbFrequencies->setObjectName(QStringLiteral("cbFrequencies"));
     cbFrequencies->setEditable(true);

@@ -113,8 +113,8 @@ void TAppBar::WmNcMouseMove()
 void TAppBar::AutoHideRefused()
 {
     const QString caption = tr("Information");
-    const QString text = QStringLiteral("There is already an auto hidden window on this edge.\n\r"
-                                        "Only one auto hidden window is allowed on each edge.");
+    const QString text = tr("There is already an auto hidden window on this edge.\n\r"
+                            "Only one auto hidden window is allowed on each edge.");
     if (FServices.messageBox) {
         FServices.messageBox(this, caption, text);
         return;

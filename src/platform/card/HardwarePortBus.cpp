@@ -4,6 +4,8 @@
 #include "platform/core/Clock.h"
 #include "porthelper/protocol/IoportsClaims.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <iostream>
 
@@ -41,18 +43,21 @@ std::unique_ptr<HardwarePortBus> HardwarePortBus::open(PortPrimitive& primitive,
     const QString owner = claimedBy(ioportsText, port, quint16(port + kCardRange - 1));
     if (!owner.isEmpty()) {
         if (why)
-            *why = addressesHidden(ioportsText)
-                       ? QStringLiteral("a radio driver of the card family, \"%1\", is loaded "
-                                        "(its ports are hidden from this user)")
-                             .arg(owner)
-                       : QStringLiteral("port %1 is claimed by the driver \"%2\"")
-                             .arg(portText(port), owner);
+            *why =
+                addressesHidden(ioportsText)
+                    ? QCoreApplication::translate(
+                          "HardwarePortBus", "a radio driver of the card family, \"%1\", is loaded "
+                                             "(its ports are hidden from this user)")
+                          .arg(owner)
+                    : QCoreApplication::translate("HardwarePortBus",
+                                                  "port %1 is claimed by the driver \"%2\"")
+                          .arg(portText(port), owner);
         return nullptr;
     }
     const int err = primitive.ioperm(port, kCardRange, true);
     if (err != 0) {
         if (why)
-            *why = QStringLiteral("no port access (%1)")
+            *why = QCoreApplication::translate("HardwarePortBus", "no port access (%1)")
                        .arg(QString::fromLocal8Bit(std::strerror(err)));
         return nullptr;
     }
@@ -104,7 +109,9 @@ void HardwarePortBus::sleep(int ms)
 
 QString HardwarePortBus::describe() const
 {
-    return QStringLiteral("radio card at port %1 (direct port access)").arg(portText(m_lastPort));
+    return QCoreApplication::translate("HardwarePortBus",
+                                       "radio card at port %1 (direct port access)")
+        .arg(portText(m_lastPort));
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -189,7 +191,9 @@ void HelperCardLink::replay(const wdport::Reply& reply, quint16 port)
 
 QString HelperCardLink::describe() const
 {
-    return QStringLiteral("radio card at port %1 (through wavedeck-port)").arg(portText(m_port));
+    return QCoreApplication::translate("HelperCardLink",
+                                       "radio card at port %1 (through wavedeck-port)")
+        .arg(portText(m_port));
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/core/Clock.h"
 
+#include <QCoreApplication>
+
 namespace platform
 {
 
@@ -27,7 +29,8 @@ void SimulatedBus::sleep(int ms)
 
 QString SimulatedBus::describe() const
 {
-    return QStringLiteral("simulated card at port %1").arg(portText(m_port));
+    return QCoreApplication::translate("SimulatedBus", "simulated card at port %1")
+        .arg(portText(m_port));
 }
 
 } // namespace platform

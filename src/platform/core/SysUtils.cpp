@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -56,7 +58,8 @@ qint32 StrToInt(const QString& text)
     qint32 v = 0;
     if (!TryStrToInt(text, v))
         throw EConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(QuotedInMessage(text)));
+            QCoreApplication::translate("SysUtils", "'%1' is not a valid integer value")
+                .arg(QuotedInMessage(text)));
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +141,9 @@ bool finalTarget(const QString& path, QString& target, QString& why)
         };
         if (::lstat(native(at).constData(), &st) != 0) {
             if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) {
-                why = QStringLiteral("%1 is a link to %2, which does not exist").arg(path, at);
+                why = QCoreApplication::translate("JsonFileBacking",
+                                                  "%1 is a link to %2, which does not exist")
+                          .arg(path, at);
                 return false;
             }
             // No file yet, or one the later steps will find they cannot use.
@@ -154,14 +157,16 @@ bool finalTarget(const QString& path, QString& target, QString& why)
         QByteArray to(4096, '\0');
         const ssize_t n = ::readlink(native(at).constData(), to.data(), size_t(to.size()));
         if (n < 0 || n >= to.size()) {
-            why = QStringLiteral("the link %1 cannot be read").arg(at);
+            why = QCoreApplication::translate("JsonFileBacking", "the link %1 cannot be read")
+                      .arg(at);
             return false;
         }
         to.truncate(n);
         const QString next = QFile::decodeName(to);
         at = next.startsWith(QLatin1Char('/')) ? next : folderOf(at) + QLatin1Char('/') + next;
     }
-    why = QStringLiteral("%1 is a link in a loop of links").arg(path);
+    why =
+        QCoreApplication::translate("JsonFileBacking", "%1 is a link in a loop of links").arg(path);
     return false;
 }
 
@@ -278,7 +283,9 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
     if (file.isEmpty()) return false;
     const QString linkDir = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(linkDir)) {
-        reportLostWrite(QStringLiteral("the folder %1 cannot be created").arg(linkDir));
+        reportLostWrite(
+            QCoreApplication::translate("JsonFileBacking", "the folder %1 cannot be created")
+                .arg(linkDir));
         return false;
     }
     // Renaming over a link would put a plain file in its place and leave its target as it was:
@@ -293,14 +300,16 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
     // The user's say that the settings stay as they are; replacing the file by rename would
     // overrule it.
     if (readOnly(dir) || readOnly(path)) {
-        reportLostWrite(QStringLiteral("%1 is read-only").arg(readOnly(dir) ? dir : path));
+        reportLostWrite(QCoreApplication::translate("JsonFileBacking", "%1 is read-only")
+                            .arg(readOnly(dir) ? dir : path));
         return false;
     }
     struct stat st {
     };
     const bool replacing = ::stat(native(path).constData(), &st) == 0;
     if (replacing && !S_ISREG(st.st_mode)) {
-        reportLostWrite(QStringLiteral("%1 is not a file").arg(path));
+        reportLostWrite(
+            QCoreApplication::translate("JsonFileBacking", "%1 is not a file").arg(path));
         return false;
     }
 
@@ -315,8 +324,10 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
     if (!lock(lockFd.get())) {
         reportLostWrite(
             errno == EWOULDBLOCK
-                ? QStringLiteral("%1 is held by another process").arg(lockPath)
-                : QStringLiteral("%1 cannot be locked: %2").arg(lockPath, errorText(errno)));
+                ? QCoreApplication::translate("JsonFileBacking", "%1 is held by another process")
+                      .arg(lockPath)
+                : QCoreApplication::translate("JsonFileBacking", "%1 cannot be locked: %2")
+                      .arg(lockPath, errorText(errno)));
         return false;
     }
 
@@ -334,8 +345,9 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
             for (int n = 1; QFile::exists(keep); ++n)
                 keep = path + QStringLiteral(".corrupt.%1").arg(n);
             if (::rename(native(path).constData(), native(keep).constData()) != 0) {
-                reportLostWrite(
-                    QStringLiteral("%1 is unreadable and cannot be set aside").arg(path));
+                reportLostWrite(QCoreApplication::translate(
+                                    "JsonFileBacking", "%1 is unreadable and cannot be set aside")
+                                    .arg(path));
                 return false;
             }
             std::cerr << "WAVEDECK: " << path.toStdString()
@@ -343,7 +355,8 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
                       << " and the settings start from their defaults" << std::endl;
         }
     } else if (exists) {
-        reportLostWrite(QStringLiteral("%1 cannot be read").arg(path));
+        reportLostWrite(
+            QCoreApplication::translate("JsonFileBacking", "%1 cannot be read").arg(path));
         return false;
     }
 
@@ -377,7 +390,8 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
         ::unlink(native(tmp).constData());
         reportLostWrite(QStringLiteral("%1: %2").arg(path, errorText(error)));
         throw ERegistryException(
-            QStringLiteral("Failed to set data for '%1'").arg(values.firstKey()));
+            QCoreApplication::translate("JsonFileBacking", "Failed to set data for '%1'")
+                .arg(values.firstKey()));
     };
     if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0) return fail();
     if (::close(out.release()) != 0) return fail();

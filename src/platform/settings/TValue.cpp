@@ -2,12 +2,15 @@
 
 #include "platform/core/Exception.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
 
 namespace
 {
 
-const QString kInvalidCast = QStringLiteral("Invalid variant type conversion");
+const QString kInvalidCast =
+    QCoreApplication::translate("TValue", "Invalid variant type conversion");
 
 bool parseDecimal(const QString& text, qint32& out)
 {
@@ -38,7 +41,7 @@ QString TValue::namingSetting(const QString& message, const QString& setting, co
 
 QString TValue::settingNote(const QString& setting, const QString& where)
 {
-    return QStringLiteral(" (setting \"%1\" in %2)").arg(setting, where);
+    return QCoreApplication::translate("TValue", " (setting \"%1\" in %2)").arg(setting, where);
 }
 
 void TValue::raiseCastError() const

@@ -12,7 +12,7 @@ void TfrmMain::TunerLost(const QString& why)
     Radio.Muted = true;
     RefreshDisplay();
     FServices.dialogs.Notice(this, QStringLiteral("WAVEDECK"),
-                             why + QStringLiteral(". WAVEDECK plays it again when it returns."));
+                             why + tr(". WAVEDECK plays it again when it returns."));
 }
 
 void TfrmMain::TunerReturned(const QString& what)

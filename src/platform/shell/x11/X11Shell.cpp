@@ -5,6 +5,7 @@
 #include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -123,7 +124,9 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
     m_wmStateAtom = internAtomReply(m_c, wmStateCookie);
     for (size_t e = 0; e < autoHideCookies.size(); ++e)
         m_autoHideAtoms[e] = internAtomReply(m_c, autoHideCookies[e]);
-    if (!ewmh) throw Exception(QStringLiteral("The window manager's atoms could not be read."));
+    if (!ewmh)
+        throw Exception(QCoreApplication::translate(
+            "X11Shell", "The window manager's atoms could not be read."));
     m_rereadStruts = WindowManagerName(m_c, m_screen) == QStringLiteral("Xfwm4");
     m_root = m_ewmh.screens[m_screen]->root;
     m_rootSize = QSize(m_ewmh.screens[m_screen]->width_in_pixels,
