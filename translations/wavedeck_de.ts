@@ -108,6 +108,121 @@
     </message>
 </context>
 <context>
+    <name>StationFile</name>
+    <message>
+        <source>&lt;%1&gt; is not gnomeradio&apos;s &lt;gnomeradio&gt; list</source>
+        <translation>&lt;%1&gt; ist keine &lt;gnomeradio&gt;-Liste von gnomeradio</translation>
+    </message>
+    <message>
+        <source>a &lt;station&gt; without its freq</source>
+        <translation>ein &lt;station&gt; ohne freq</translation>
+    </message>
+    <message>
+        <source>freq=&quot;%1&quot; is not a frequency in MHz</source>
+        <translation>freq=&quot;%1&quot; ist keine Frequenz in MHz</translation>
+    </message>
+    <message>
+        <source>it holds no &lt;gnomeradio&gt; list</source>
+        <translation>sie enthält keine &lt;gnomeradio&gt;-Liste</translation>
+    </message>
+    <message>
+        <source>it holds no station</source>
+        <translation>sie enthält keinen Sender</translation>
+    </message>
+    <message>
+        <source>%1 is no bookmark: gqrx writes &quot;Hz; name; modulation; bandwidth; tags&quot;</source>
+        <translation>%1 ist kein Lesezeichen: gqrx schreibt &quot;Hz; name; modulation; bandwidth; tags&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a frequency in Hz</source>
+        <translation>&quot;%1&quot; ist keine Frequenz in Hz</translation>
+    </message>
+    <message>
+        <source>%1 (line %2, %3): not wide FM</source>
+        <translation>%1 (Zeile %2, %3): kein UKW-Breitband (WFM)</translation>
+    </message>
+    <message>
+        <source>none of its %1 bookmarks is wide FM (WFM)</source>
+        <translation>keines ihrer %1 Lesezeichen ist UKW-Breitband (WFM)</translation>
+    </message>
+    <message>
+        <source>it holds no bookmark</source>
+        <translation>sie enthält kein Lesezeichen</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>%1 is not the start of a station list WAVEDECK knows (its own CSV, xawtv&apos;s radio, gnomeradio or gqrx bookmarks)</source>
+        <translation>%1 ist nicht der Anfang einer Senderliste, die WAVEDECK kennt (seine eigene CSV, xawtvs radio, gnomeradio oder gqrx-Lesezeichen)</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source> (line %1)</source>
+        <translation> (Zeile %1)</translation>
+    </message>
+    <message>
+        <source> MHz</source>
+        <translation> MHz</translation>
+    </message>
+    <message>
+        <source>%1%2: outside the band %3 to %4 MHz</source>
+        <translation>%1%2: außerhalb des Bands %3 bis %4 MHz</translation>
+    </message>
+    <message>
+        <source>%1%2: the same station as %3</source>
+        <translation>%1%2: derselbe Sender wie %3</translation>
+    </message>
+    <message>
+        <source>%1: weaker than the %2 kept</source>
+        <translation>%1: schwächer als die %2 behaltenen</translation>
+    </message>
+    <message>
+        <source>%1: no button left</source>
+        <translation>%1: keine Taste mehr frei</translation>
+    </message>
+    <message>
+        <source>%1: on button %2 already</source>
+        <translation>%1: schon auf Taste %2</translation>
+    </message>
+    <message>
+        <source>%1: no empty button left</source>
+        <translation>%1: keine leere Taste mehr</translation>
+    </message>
+    <message>
+        <source>the header &quot;Frequency,Name&quot; is missing</source>
+        <translation>die Kopfzeile &quot;Frequency,Name&quot; fehlt</translation>
+    </message>
+    <message>
+        <source>a quote is not closed</source>
+        <translation>ein Anführungszeichen ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>%1 has more than a frequency and a name (a name with a comma needs quotes)</source>
+        <translation>%1 hat mehr als eine Frequenz und einen Namen (ein Name mit Komma braucht Anführungszeichen)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no frequency</source>
+        <translation>&quot;%1&quot; hat keine Frequenz</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a frequency in MHz</source>
+        <translation>&quot;%1&quot; ist keine Frequenz in MHz</translation>
+    </message>
+    <message>
+        <source>%1 is no hot key: &quot;[Buttons]&quot; holds lines like &quot;1=95800000&quot; (1 to 8, Hz)</source>
+        <translation>%1 ist keine Schnelltaste: &quot;[Buttons]&quot; enthält Zeilen wie &quot;1=95800000&quot; (1 bis 8, Hz)</translation>
+    </message>
+    <message>
+        <source>%1 is no station: &quot;[Stations]&quot; holds lines like &quot;95800000=Radio eins&quot; (Hz)</source>
+        <translation>%1 ist kein Sender: &quot;[Stations]&quot; enthält Zeilen wie &quot;95800000=Radio eins&quot; (Hz)</translation>
+    </message>
+</context>
+<context>
     <name>SysUtils</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -171,8 +286,8 @@
 <context>
     <name>TSoundedTuner</name>
     <message>
-        <source>; sound from %1 to %2</source>
-        <translation>; Ton von %1 nach %2</translation>
+        <source>; sound from %1 to %2 (%3)</source>
+        <translation>; Ton von %1 nach %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -265,6 +380,10 @@
     <message>
         <source>the radio %1 (%2) went away</source>
         <translation>das Radio %1 (%2) ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>reports no FM range the panel can tune (%1 to %2 MHz)</source>
+        <translation>meldet keinen UKW-Bereich, den das Gerät abstimmen kann (%1 bis %2 MHz)</translation>
     </message>
 </context>
 <context>
@@ -537,6 +656,150 @@ Internetzugang auf Ihrem System richtig eingerichtet ist.</translation>
     <message>
         <source>Idle</source>
         <translation>Kein Suchlauf</translation>
+    </message>
+    <message>
+        <source>Fill presets from a band scan...</source>
+        <translation>Speicher aus Sendersuchlauf füllen...</translation>
+    </message>
+    <message>
+        <source>Import presets...</source>
+        <translation>Speicher importieren...</translation>
+    </message>
+    <message>
+        <source>Export presets...</source>
+        <translation>Speicher exportieren...</translation>
+    </message>
+    <message>
+        <source>Name &amp;Preset...</source>
+        <translation>Speicher &amp;benennen...</translation>
+    </message>
+    <message>
+        <source>Playing </source>
+        <translation>Es läuft: </translation>
+    </message>
+    <message>
+        <source> MHz</source>
+        <translation> MHz</translation>
+    </message>
+    <message>
+        <source>Station lists (*.csv *.xml .radio kradiorc);;WAVEDECK presets (*.csv);;gqrx bookmarks (bookmarks.csv);;gnomeradio (*.xml);;xawtv&apos;s radio (.radio kradiorc);;All files (*)</source>
+        <translation>Senderlisten (*.csv *.xml .radio kradiorc);;WAVEDECK-Speicher (*.csv);;gqrx-Lesezeichen (bookmarks.csv);;gnomeradio (*.xml);;xawtvs radio (.radio kradiorc);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Speicher importieren</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Speicher exportieren</translation>
+    </message>
+    <message>
+        <source>WAVEDECK presets (*.csv);;All files (*)</source>
+        <translation>WAVEDECK-Speicher (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Cannot import presets from %1: %2</source>
+        <translation>Speicher aus %1 können nicht importiert werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot import presets from %1: it is larger than %2 bytes, too large to be a station list</source>
+        <translation>Speicher aus %1 können nicht importiert werden: die Datei ist größer als %2 Bytes, zu groß für eine Senderliste</translation>
+    </message>
+    <message>
+        <source>Cannot import presets from %1 (%2): %3. Nothing was imported</source>
+        <translation>Speicher aus %1 (%2) können nicht importiert werden: %3. Es wurde nichts importiert</translation>
+    </message>
+    <message>
+        <source>%1 station(s) in %2 (%3).</source>
+        <translation>%1 Sender in %2 (%3).</translation>
+    </message>
+    <message>
+        <source>Cannot export presets to %1: %2</source>
+        <translation>Speicher können nicht nach %1 exportiert werden: %2</translation>
+    </message>
+    <message>
+        <source>Fill presets from a band scan</source>
+        <translation>Speicher aus Sendersuchlauf füllen</translation>
+    </message>
+    <message>
+        <source>%1 station(s) found from %2 to %3 MHz.</source>
+        <translation>%1 Sender gefunden von %2 bis %3 MHz.</translation>
+    </message>
+    <message>
+        <source> No station to put on the preset buttons; they stay as they are.</source>
+        <translation> Kein Sender für die Speichertasten; sie bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>
+
+Left out:
+</source>
+        <translation>
+
+Ausgelassen:
+</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPresetName</name>
+    <message>
+        <source>Name Preset</source>
+        <translation>Speicher benennen</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Speicher:</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPresetOffer</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Only empty buttons</source>
+        <translation>Nur leere Tasten</translation>
+    </message>
+    <message>
+        <source>Replace all: </source>
+        <translation>Alle ersetzen: </translation>
+    </message>
+    <message>
+        <source>Only empty buttons: </source>
+        <translation>Nur leere Tasten: </translation>
+    </message>
+    <message>
+        <source>Left out:</source>
+        <translation>Ausgelassen:</translation>
+    </message>
+    <message>
+        <source>&amp;Replace all</source>
+        <translation>Alle &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>Only &amp;empty buttons</source>
+        <translation>Nur &amp;leere Tasten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

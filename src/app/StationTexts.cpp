@@ -1,5 +1,6 @@
 #include "app/StationTexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace
@@ -12,7 +13,7 @@ const QString kDash = QStringLiteral(" \u2014 ");
 QString StationTip(const QString& frequencyText, const QString& name, const QString& text)
 {
     if (name.isEmpty() && text.isEmpty()) return QString();
-    QStringList parts{frequencyText.trimmed() + QStringLiteral(" MHz")};
+    QStringList parts{frequencyText.trimmed() + QCoreApplication::translate("TfrmMain", " MHz")};
     if (!name.isEmpty()) parts << name;
     if (!text.isEmpty()) parts << text;
     return parts.join(kDash);

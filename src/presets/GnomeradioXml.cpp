@@ -5,6 +5,7 @@
 
 #include "presets/StationFile_p.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace
@@ -27,7 +28,8 @@ TStationFileRead ReadGnomeradioXml(const QByteArray& bytes)
             if (xml.name() != QLatin1String("gnomeradio"))
                 return presets_p::FailedAt(
                     kFormat, line,
-                    QStringLiteral("<%1> is not gnomeradio's <gnomeradio> list")
+                    QCoreApplication::translate("StationFile",
+                                                "<%1> is not gnomeradio's <gnomeradio> list")
                         .arg(xml.name().toString()));
             root = true;
             continue;
@@ -44,14 +46,21 @@ TStationFileRead ReadGnomeradioXml(const QByteArray& bytes)
         if (!ok)
             return presets_p::FailedAt(
                 kFormat, line,
-                freq.isEmpty() ? QStringLiteral("a <station> without its freq")
-                               : QStringLiteral("freq=\"%1\" is not a frequency in MHz").arg(freq));
+                freq.isEmpty()
+                    ? QCoreApplication::translate("StationFile", "a <station> without its freq")
+                    : QCoreApplication::translate("StationFile",
+                                                  "freq=\"%1\" is not a frequency in MHz")
+                          .arg(freq));
         r.entries.emplace_back(
             TStationEntry{mhz, a.value(QLatin1String("name")).toString().trimmed(), -1, line});
     }
     if (xml.hasError())
         return presets_p::FailedAt(kFormat, int(xml.lineNumber()), xml.errorString());
-    if (!root) return presets_p::Failed(kFormat, QStringLiteral("it holds no <gnomeradio> list"));
-    if (r.entries.empty()) return presets_p::Failed(kFormat, QStringLiteral("it holds no station"));
+    if (!root)
+        return presets_p::Failed(
+            kFormat, QCoreApplication::translate("StationFile", "it holds no <gnomeradio> list"));
+    if (r.entries.empty())
+        return presets_p::Failed(kFormat,
+                                 QCoreApplication::translate("StationFile", "it holds no station"));
     return r;
 }

@@ -5,6 +5,7 @@
 #include "presets/StationFile.h"
 
 #include "presets/StationFile_p.h"
+#include <QCoreApplication>
 
 namespace
 {
@@ -33,20 +34,22 @@ TStationFileRead ReadGqrxBookmarks(const QByteArray& bytes)
         if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
         const QStringList f = l.split(QLatin1Char(';'));
         if (f.size() < 5)
-            return presets_p::FailedAt(
-                kFormat, number,
-                QStringLiteral("%1 is no bookmark: gqrx writes \"Hz; name; modulation; "
-                               "bandwidth; tags\"")
-                    .arg(presets_p::Quoted(l)));
+            return presets_p::FailedAt(kFormat, number,
+                                       QCoreApplication::translate(
+                                           "StationFile",
+                                           "%1 is no bookmark: gqrx writes \"Hz; name; modulation; "
+                                           "bandwidth; tags\"")
+                                           .arg(presets_p::Quoted(l)));
         bool ok = false;
         const qint64 hz = f[0].trimmed().toLongLong(&ok);
         if (!ok || hz <= 0)
             return presets_p::FailedAt(
                 kFormat, number,
-                QStringLiteral("\"%1\" is not a frequency in Hz").arg(f[0].trimmed()));
+                QCoreApplication::translate("StationFile", "\"%1\" is not a frequency in Hz")
+                    .arg(f[0].trimmed()));
         ++bookmarks;
         if (!f[2].trimmed().startsWith(QLatin1String("WFM"))) {
-            r.skipped << QStringLiteral("%1 (line %2, %3): not wide FM")
+            r.skipped << QCoreApplication::translate("StationFile", "%1 (line %2, %3): not wide FM")
                              .arg(f[1].trimmed())
                              .arg(number)
                              .arg(f[2].trimmed());
@@ -55,9 +58,11 @@ TStationFileRead ReadGqrxBookmarks(const QByteArray& bytes)
         r.entries.emplace_back(TStationEntry{double(hz) / 1e6, f[1].trimmed(), -1, number});
     }
     if (r.entries.empty())
-        return presets_p::Failed(kFormat, bookmarks ? QStringLiteral("none of its %1 bookmarks "
-                                                                     "is wide FM (WFM)")
-                                                          .arg(bookmarks)
-                                                    : QStringLiteral("it holds no bookmark"));
+        return presets_p::Failed(
+            kFormat, bookmarks
+                         ? QCoreApplication::translate("StationFile", "none of its %1 bookmarks "
+                                                                      "is wide FM (WFM)")
+                               .arg(bookmarks)
+                         : QCoreApplication::translate("StationFile", "it holds no bookmark"));
     return r;
 }

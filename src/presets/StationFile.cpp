@@ -2,6 +2,7 @@
 
 #include "presets/StationFile_p.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace presets_p
@@ -43,7 +44,8 @@ TStationFileRead ReadStationFile(const QByteArray& bytes)
     const QStringList lines = presets_p::Lines(bytes);
     const QString first = FirstLine(lines);
     if (first.isEmpty())
-        return presets_p::Failed(TStationFormat::WavedeckCsv, QStringLiteral("the file is empty"));
+        return presets_p::Failed(TStationFormat::WavedeckCsv,
+                                 QCoreApplication::translate("StationFile", "the file is empty"));
     if (first.startsWith(QLatin1Char('<'))) return ReadGnomeradioXml(bytes);
     if (first.compare(QLatin1String("Frequency,Name"), Qt::CaseInsensitive) == 0)
         return ReadWavedeckCsv(bytes);
@@ -59,8 +61,9 @@ TStationFileRead ReadStationFile(const QByteArray& bytes)
     }
     return presets_p::FailedAt(
         TStationFormat::WavedeckCsv, 1,
-        QStringLiteral("%1 is not the start of a station list WAVEDECK knows (its own CSV, "
-                       "xawtv's radio, gnomeradio or gqrx bookmarks)")
+        QCoreApplication::translate(
+            "StationFile", "%1 is not the start of a station list WAVEDECK knows (its own CSV, "
+                           "xawtv's radio, gnomeradio or gqrx bookmarks)")
             .arg(presets_p::Quoted(first)));
 }
 

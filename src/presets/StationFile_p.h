@@ -4,6 +4,7 @@
 
 #include "presets/StationFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,8 @@ inline TStationFileRead Failed(TStationFormat format, const QString& why)
 
 inline TStationFileRead FailedAt(TStationFormat format, int line, const QString& why)
 {
-    return Failed(format, QStringLiteral("line %1: %2").arg(line).arg(why));
+    return Failed(format,
+                  QCoreApplication::translate("StationFile", "line %1: %2").arg(line).arg(why));
 }
 
 // A line shown in a message: trimmed, and cut where it would make the box wide.

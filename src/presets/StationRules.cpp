@@ -2,6 +2,7 @@
 
 #include "tuner/Frequency.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +18,8 @@ bool SameStation(double a, double b)
 
 QString Origin(const TStationEntry& s)
 {
-    return s.line > 0 ? QStringLiteral(" (line %1)").arg(s.line) : QString();
+    return s.line > 0 ? QCoreApplication::translate("StationFile", " (line %1)").arg(s.line)
+                      : QString();
 }
 
 // A name fit for a hint and a table cell: one line, no control characters.
@@ -42,7 +44,8 @@ TTunerLimits LimitsFor(double tunerLowMHz, double tunerHighMHz, double tunerStep
 
 QString StationLabel(const TStationEntry& station)
 {
-    const QString f = FrequencyText(station.mhz).trimmed() + QStringLiteral(" MHz");
+    const QString f =
+        FrequencyText(station.mhz).trimmed() + QCoreApplication::translate("StationFile", " MHz");
     return station.name.isEmpty() ? f : f + QLatin1Char(' ') + station.name;
 }
 
@@ -59,7 +62,8 @@ TCheckedStations CheckStations(const TStationSlots& stations, const TTunerLimits
         // The band first, as a typed frequency is checked; then the tuner's step.
         if (!std::isfinite(s.mhz) || s.mhz < limits.lowMHz - kEpsilon ||
             s.mhz > limits.highMHz + kEpsilon) {
-            out.dropped << QStringLiteral("%1%2: outside the band %3 to %4 MHz")
+            out.dropped << QCoreApplication::translate("StationFile",
+                                                       "%1%2: outside the band %3 to %4 MHz")
                                .arg(std::isfinite(slot->mhz) ? StationLabel(*slot) : slot->name,
                                     Origin(s), FrequencyText(limits.lowMHz).trimmed(),
                                     FrequencyText(limits.highMHz).trimmed());
@@ -73,7 +77,8 @@ TCheckedStations CheckStations(const TStationSlots& stations, const TTunerLimits
             return kept && SameStation(kept->mhz, s.mhz);
         });
         if (same != out.entries.end()) {
-            out.dropped << QStringLiteral("%1%2: the same station as %3")
+            out.dropped << QCoreApplication::translate("StationFile",
+                                                       "%1%2: the same station as %3")
                                .arg(StationLabel(*slot), Origin(s), StationLabel(**same));
             if ((*same)->name.isEmpty()) (*same)->name = s.name;
             continue;
@@ -129,7 +134,7 @@ std::vector<TStationEntry> StrongestInBandOrder(std::vector<TStationEntry> stati
                                     stations.begin() + long(std::min(count, stations.size())));
     if (left)
         for (size_t i = kept.size(); i < stations.size(); ++i)
-            *left << QStringLiteral("%1: weaker than the %2 kept")
+            *left << QCoreApplication::translate("StationFile", "%1: weaker than the %2 kept")
                          .arg(StationLabel(stations[i]))
                          .arg(count);
     std::stable_sort(kept.begin(), kept.end(),
@@ -145,8 +150,8 @@ TPresetPlan PlanPresets(const TPresetButtons& now, const TStationSlots& offered,
             if (i < plan.after.size())
                 plan.after[i] = offered[i];
             else if (offered[i])
-                plan.unplaced
-                    << QStringLiteral("%1: no button left").arg(StationLabel(*offered[i]));
+                plan.unplaced << QCoreApplication::translate("StationFile", "%1: no button left")
+                                     .arg(StationLabel(*offered[i]));
         }
         return plan;
     }
@@ -158,7 +163,7 @@ TPresetPlan PlanPresets(const TPresetButtons& now, const TStationSlots& offered,
             return b && SameStation(b->mhz, s->mhz);
         });
         if (on != now.end()) {
-            plan.unplaced << QStringLiteral("%1: on button %2 already")
+            plan.unplaced << QCoreApplication::translate("StationFile", "%1: on button %2 already")
                                  .arg(StationLabel(*s))
                                  .arg(on - now.begin() + 1);
             continue;
@@ -166,7 +171,8 @@ TPresetPlan PlanPresets(const TPresetButtons& now, const TStationSlots& offered,
         while (next < plan.after.size() && plan.after[next])
             ++next;
         if (next == plan.after.size()) {
-            plan.unplaced << QStringLiteral("%1: no empty button left").arg(StationLabel(*s));
+            plan.unplaced << QCoreApplication::translate("StationFile", "%1: no empty button left")
+                                 .arg(StationLabel(*s));
             continue;
         }
         plan.after[next++] = s;

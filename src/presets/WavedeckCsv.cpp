@@ -5,6 +5,7 @@
 #include "presets/StationFile_p.h"
 #include "tuner/Frequency.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace
@@ -67,27 +68,33 @@ TStationFileRead ReadWavedeckCsv(const QByteArray& bytes)
         if (line.trimmed().isEmpty()) continue;
         if (!header) {
             if (line.trimmed().compare(QLatin1String("Frequency,Name"), Qt::CaseInsensitive) != 0)
-                return presets_p::FailedAt(kFormat, number,
-                                           QStringLiteral("the header \"Frequency,Name\" is "
-                                                          "missing"));
+                return presets_p::FailedAt(
+                    kFormat, number,
+                    QCoreApplication::translate("StationFile", "the header \"Frequency,Name\" is "
+                                                               "missing"));
             header = true;
             continue;
         }
         const std::optional<QStringList> fields = Fields(line);
         if (!fields)
-            return presets_p::FailedAt(kFormat, number, QStringLiteral("a quote is not closed"));
+            return presets_p::FailedAt(
+                kFormat, number,
+                QCoreApplication::translate("StationFile", "a quote is not closed"));
         if (fields->size() > 2)
             return presets_p::FailedAt(
                 kFormat, number,
-                QStringLiteral("%1 has more than a frequency and a name (a name with a comma "
-                               "needs quotes)")
+                QCoreApplication::translate(
+                    "StationFile", "%1 has more than a frequency and a name (a name with a comma "
+                                   "needs quotes)")
                     .arg(presets_p::Quoted(line)));
         const QString frequency = fields->at(0).trimmed();
         const QString name = fields->size() > 1 ? fields->at(1) : QString();
         if (frequency.isEmpty()) {
             if (!name.trimmed().isEmpty())
-                return presets_p::FailedAt(kFormat, number,
-                                           QStringLiteral("\"%1\" has no frequency").arg(name));
+                return presets_p::FailedAt(
+                    kFormat, number,
+                    QCoreApplication::translate("StationFile", "\"%1\" has no frequency")
+                        .arg(name));
             r.entries.emplace_back(std::nullopt);
             continue;
         }
@@ -95,10 +102,14 @@ TStationFileRead ReadWavedeckCsv(const QByteArray& bytes)
         const double mhz = FrequencyFromText(frequency, &ok);
         if (!ok)
             return presets_p::FailedAt(
-                kFormat, number, QStringLiteral("\"%1\" is not a frequency in MHz").arg(frequency));
+                kFormat, number,
+                QCoreApplication::translate("StationFile", "\"%1\" is not a frequency in MHz")
+                    .arg(frequency));
         r.entries.emplace_back(TStationEntry{mhz, name, -1, number});
     }
-    if (!header) return presets_p::Failed(kFormat, QStringLiteral("the file is empty"));
+    if (!header)
+        return presets_p::Failed(kFormat,
+                                 QCoreApplication::translate("StationFile", "the file is empty"));
     return r;
 }
 

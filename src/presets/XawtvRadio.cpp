@@ -5,6 +5,7 @@
 
 #include "presets/StationFile_p.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -43,8 +44,9 @@ TStationFileRead ReadXawtvRadio(const QByteArray& bytes)
             if (!m.hasMatch())
                 return presets_p::FailedAt(
                     kFormat, number,
-                    QStringLiteral("%1 is no hot key: \"[Buttons]\" holds lines like "
-                                   "\"1=95800000\" (1 to 8, Hz)")
+                    QCoreApplication::translate("StationFile",
+                                                "%1 is no hot key: \"[Buttons]\" holds lines like "
+                                                "\"1=95800000\" (1 to 8, Hz)")
                         .arg(presets_p::Quoted(l)));
             buttons.insert(m.captured(1).toInt(), {m.captured(2).toLongLong(), QString(), number});
         } else if (current == QLatin1String("Stations")) {
@@ -54,8 +56,9 @@ TStationFileRead ReadXawtvRadio(const QByteArray& bytes)
             if (!ok)
                 return presets_p::FailedAt(
                     kFormat, number,
-                    QStringLiteral("%1 is no station: \"[Stations]\" holds lines like "
-                                   "\"95800000=Radio eins\" (Hz)")
+                    QCoreApplication::translate("StationFile",
+                                                "%1 is no station: \"[Stations]\" holds lines like "
+                                                "\"95800000=Radio eins\" (Hz)")
                         .arg(presets_p::Quoted(l)));
             stations.append({hz, m.captured(2).trimmed(), number});
         }
@@ -77,6 +80,8 @@ TStationFileRead ReadXawtvRadio(const QByteArray& bytes)
     for (const Found& s : stations)
         if (!placed.contains(s.hz))
             r.entries.emplace_back(TStationEntry{double(s.hz) / 1e6, s.name, -1, s.line});
-    if (r.entries.empty()) return presets_p::Failed(kFormat, QStringLiteral("it holds no station"));
+    if (r.entries.empty())
+        return presets_p::Failed(kFormat,
+                                 QCoreApplication::translate("StationFile", "it holds no station"));
     return r;
 }

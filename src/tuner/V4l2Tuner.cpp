@@ -179,7 +179,8 @@ QString TV4l2Tuner::take(std::unique_ptr<platform::V4l2Device> device)
         return r.first > r.second || mhzOf(r.second) < BandLow || mhzOf(r.first) > BandHigh;
     });
     if (m_ranges.empty())
-        return QStringLiteral("reports no FM range the panel can tune (%1 to %2 MHz)")
+        return QCoreApplication::translate("TV4l2Tuner",
+                                           "reports no FM range the panel can tune (%1 to %2 MHz)")
             .arg(mhzOf(claimedLow), 0, 'f', 3)
             .arg(mhzOf(claimedHigh), 0, 'f', 3);
     m_canSeek = caps & V4L2_CAP_HW_FREQ_SEEK;

@@ -2,6 +2,7 @@
 
 #include "tuner/Frequency.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace
 
 QString Cell(const std::optional<TStationEntry>& s)
 {
-    return s ? StationLabel(*s) : QStringLiteral("(empty)");
+    return s ? StationLabel(*s) : QCoreApplication::translate("TfrmPresetOffer", "(empty)");
 }
 
 bool Same(const std::optional<TStationEntry>& a, const std::optional<TStationEntry>& b)
@@ -42,9 +43,11 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
 
     tblPresets = new QTableWidget(16, 4, this);
     tblPresets->setObjectName(QStringLiteral("tblPresets"));
-    tblPresets->setHorizontalHeaderLabels({QStringLiteral("Button"), QStringLiteral("Now"),
-                                           QStringLiteral("Replace all"),
-                                           QStringLiteral("Only empty buttons")});
+    tblPresets->setHorizontalHeaderLabels(
+        {QCoreApplication::translate("TfrmPresetOffer", "Button"),
+         QCoreApplication::translate("TfrmPresetOffer", "Now"),
+         QCoreApplication::translate("TfrmPresetOffer", "Replace all"),
+         QCoreApplication::translate("TfrmPresetOffer", "Only empty buttons")});
     tblPresets->verticalHeader()->hide();
     tblPresets->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblPresets->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -84,11 +87,12 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
 
     QStringList notes = leftOut;
     for (const QString& s : replaceAll.unplaced)
-        notes << QStringLiteral("Replace all: ") + s;
+        notes << QCoreApplication::translate("TfrmPresetOffer", "Replace all: ") + s;
     for (const QString& s : onlyEmpty.unplaced)
-        notes << QStringLiteral("Only empty buttons: ") + s;
+        notes << QCoreApplication::translate("TfrmPresetOffer", "Only empty buttons: ") + s;
     if (!notes.isEmpty()) {
-        auto* lblLeftOut = new QLabel(QStringLiteral("Left out:"), this);
+        auto* lblLeftOut =
+            new QLabel(QCoreApplication::translate("TfrmPresetOffer", "Left out:"), this);
         layout->addWidget(lblLeftOut);
         auto* txtLeftOut = new QPlainTextEdit(notes.join(QLatin1Char('\n')), this);
         txtLeftOut->setObjectName(QStringLiteral("txtLeftOut"));
@@ -100,13 +104,15 @@ TfrmPresetOffer::TfrmPresetOffer(const QString& title, const QString& heading,
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnReplaceAll = new QPushButton(QStringLiteral("&Replace all"), this);
+    btnReplaceAll =
+        new QPushButton(QCoreApplication::translate("TfrmPresetOffer", "&Replace all"), this);
     btnReplaceAll->setObjectName(QStringLiteral("btnReplaceAll"));
-    btnOnlyEmpty = new QPushButton(QStringLiteral("Only &empty buttons"), this);
+    btnOnlyEmpty = new QPushButton(
+        QCoreApplication::translate("TfrmPresetOffer", "Only &empty buttons"), this);
     btnOnlyEmpty->setObjectName(QStringLiteral("btnOnlyEmpty"));
     // With no empty button, or nothing new for one, that choice would change nothing.
     btnOnlyEmpty->setEnabled(emptyChanges);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(QCoreApplication::translate("TfrmPresetOffer", "Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setDefault(true);
     for (QPushButton* b : {btnReplaceAll, btnOnlyEmpty, btnCancel})

@@ -8,6 +8,7 @@
 #include "presets/window/PresetSet_p.h"
 #include "tuner/TunerDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,8 @@ namespace
 // Far more than any station list; a larger file is something else.
 constexpr qint64 kMaxListBytes = 1 << 20;
 
-const QString kFilter = QStringLiteral(
+const QString kFilter = QCoreApplication::translate(
+    "TfrmMain",
     "Station lists (*.csv *.xml .radio kradiorc);;WAVEDECK presets (*.csv);;"
     "gqrx bookmarks (bookmarks.csv);;gnomeradio (*.xml);;xawtv's radio (.radio kradiorc);;"
     "All files (*)");
@@ -28,17 +30,17 @@ const QString kFilter = QStringLiteral(
 
 void TfrmMain::mnuImportPresetsClick()
 {
-    const QString path =
-        FServices.dialogs.OpenFileName(this, QStringLiteral("Import presets"), kFilter);
+    const QString path = FServices.dialogs.OpenFileName(
+        this, QCoreApplication::translate("TfrmMain", "Import presets"), kFilter);
     if (!path.isEmpty()) ImportPresets(path);
 }
 
 void TfrmMain::mnuExportPresetsClick()
 {
     const QString path = FServices.dialogs.SaveFileName(
-        this, QStringLiteral("Export presets"),
+        this, QCoreApplication::translate("TfrmMain", "Export presets"),
         QDir::home().filePath(QStringLiteral("wavedeck-presets.csv")),
-        QStringLiteral("WAVEDECK presets (*.csv);;All files (*)"));
+        QCoreApplication::translate("TfrmMain", "WAVEDECK presets (*.csv);;All files (*)"));
     if (!path.isEmpty()) ExportPresets(path);
 }
 
@@ -51,19 +53,22 @@ TStationFileRead TfrmMain::ReadPresetFile(const QString& path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(
-            QStringLiteral("Cannot import presets from %1: %2").arg(path, file.errorString()));
+        throw Exception(QCoreApplication::translate("TfrmMain", "Cannot import presets from %1: %2")
+                            .arg(path, file.errorString()));
     // A device or a pipe tells no size: what is read counts.
     const QByteArray bytes = file.read(kMaxListBytes + 1);
     if (bytes.size() > kMaxListBytes)
-        throw Exception(QStringLiteral("Cannot import presets from %1: it is larger than %2 bytes, "
-                                       "too large to be a station list")
+        throw Exception(QCoreApplication::translate(
+                            "TfrmMain",
+                            "Cannot import presets from %1: it is larger than %2 bytes, "
+                            "too large to be a station list")
                             .arg(path)
                             .arg(kMaxListBytes));
     TStationFileRead read = ReadStationFile(bytes);
     if (!read.ok())
-        throw Exception(QStringLiteral("Cannot import presets from %1 (%2): %3. Nothing was "
-                                       "imported")
+        throw Exception(QCoreApplication::translate(
+                            "TfrmMain", "Cannot import presets from %1 (%2): %3. Nothing was "
+                                        "imported")
                             .arg(path, StationFormatName(read.format), read.error));
     return read;
 }
@@ -77,8 +82,8 @@ bool TfrmMain::ImportPresets(const QString& path)
     const qsizetype stations = std::count_if(read.entries.begin(), read.entries.end(),
                                              [](const auto& s) { return bool(s); });
     return OfferPresets(checked.entries, read.skipped + checked.dropped,
-                        QStringLiteral("Import presets"),
-                        QStringLiteral("%1 station(s) in %2 (%3).")
+                        QCoreApplication::translate("TfrmMain", "Import presets"),
+                        QCoreApplication::translate("TfrmMain", "%1 station(s) in %2 (%3).")
                             .arg(stations)
                             .arg(QFileInfo(path).fileName(), StationFormatName(read.format)));
 }
@@ -90,6 +95,6 @@ void TfrmMain::ExportPresets(const QString& path)
     // Written whole or not at all: a file half written would import as a broken list.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Exception(
-            QStringLiteral("Cannot export presets to %1: %2").arg(path, file.errorString()));
+        throw Exception(QCoreApplication::translate("TfrmMain", "Cannot export presets to %1: %2")
+                            .arg(path, file.errorString()));
 }

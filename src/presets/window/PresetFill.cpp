@@ -13,6 +13,7 @@
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -70,8 +71,8 @@ void Finish(TfrmMain& w, TBandFill& fill)
     // The radio plays again what it played before the sweep while the user decides.
     w.TuneTo(fill.ReturnTo);
     w.OfferPresets(TStationSlots(kept.begin(), kept.end()), left,
-                   QStringLiteral("Fill presets from a band scan"),
-                   QStringLiteral("%1 station(s) found from %2 to %3 MHz.")
+                   QCoreApplication::translate("TfrmMain", "Fill presets from a band scan"),
+                   QCoreApplication::translate("TfrmMain", "%1 station(s) found from %2 to %3 MHz.")
                        .arg(found.size())
                        .arg(FrequencyText(fill.Limits.lowMHz).trimmed(),
                             FrequencyText(fill.Limits.highMHz).trimmed()));
@@ -180,10 +181,12 @@ bool TfrmMain::OfferPresets(const TStationSlots& offered, const QStringList& lef
     const bool any =
         std::any_of(offered.begin(), offered.end(), [](const auto& s) { return bool(s); });
     if (!any) {
-        QString text = heading + QStringLiteral(" No station to put on the preset buttons; "
-                                                "they stay as they are.");
+        QString text = heading + QCoreApplication::translate(
+                                     "TfrmMain", " No station to put on the preset buttons; "
+                                                 "they stay as they are.");
         if (!leftOut.isEmpty())
-            text += QStringLiteral("\n\nLeft out:\n") + leftOut.join(QLatin1Char('\n'));
+            text += QCoreApplication::translate("TfrmMain", "\n\nLeft out:\n") +
+                    leftOut.join(QLatin1Char('\n'));
         FServices.dialogs.Message(this, title, text, TDialogs::Icon::Information);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "radio/PresetNames.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -11,7 +12,7 @@ TfrmPresetName::TfrmPresetName(const QStringList& hints, int chosen, QWidget* pa
     : QDialog(parent), m_hints(hints)
 {
     setObjectName(QStringLiteral("frmPresetName"));
-    setWindowTitle(QStringLiteral("Name Preset"));
+    setWindowTitle(QCoreApplication::translate("TfrmPresetName", "Name Preset"));
     auto* form = new QFormLayout(this);
     cbPreset = new QComboBox(this);
     cbPreset->setObjectName(QStringLiteral("cbPreset"));
@@ -20,8 +21,8 @@ TfrmPresetName::TfrmPresetName(const QStringList& hints, int chosen, QWidget* pa
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(kPresetNameLength);
-    form->addRow(QStringLiteral("&Preset:"), cbPreset);
-    form->addRow(QStringLiteral("&Name:"), edtName);
+    form->addRow(QCoreApplication::translate("TfrmPresetName", "&Preset:"), cbPreset);
+    form->addRow(QCoreApplication::translate("TfrmPresetName", "&Name:"), edtName);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
