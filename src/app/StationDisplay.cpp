@@ -17,6 +17,8 @@ void TfrmMain::StationTextChanged(const QString& name, const QString& text)
     const QString tip = StationTip(LEDFreq->Caption(), name, text);
     TrayIcon().setToolTip(tip.isEmpty() ? QStringLiteral("TrayIcon") : tip);
     LEDFreq->setToolTip(tip);
+    // A screen reader hears the station where one is named, else what a click does.
+    LEDFreq->setAccessibleDescription(tip.isEmpty() ? tr("Click or F2 to type a frequency") : tip);
     setWindowTitle(StationWindowTitle(name));
     PresetStationNamed(name);
 }

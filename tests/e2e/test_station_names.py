@@ -18,7 +18,7 @@ CLIENT = (4, 22)
 PRESET_3 = (2 * 22 + 11, 2 + 8)
 TUNE_RIGHT = (400 + 28 + 80, 2 + 8)
 STATIONS = "95.8:ALPHA:Alpha's own text,101.1:BETA"
-FREQUENCY = re.compile(r"^[ \d]\d\d\.\d{3}")
+FREQUENCY = re.compile(r"^[ \d]?\d\d\.\d{3}")
 
 
 def at(point):
@@ -52,7 +52,8 @@ def hints(w):
 
 
 def preset_hints(w):
-    """The sixteen preset buttons' hints (the first sixteen frequency texts in the tree)."""
+    """The sixteen preset buttons' hints as a screen reader hears them (the first sixteen
+    frequency texts in the tree, without the hint's leading blank)."""
     return [h for h in hints(w) if FREQUENCY.match(h) and "MHz" not in h][:16]
 
 
@@ -102,7 +103,7 @@ class StationNamesTest(unittest.TestCase):
                  what="PresetName3 to be stored")
         self.desktop.xdotool("mouseup", 1)
         self.assertEqual(w.settings().get("Preset3"), " 95.800")
-        wait_for(lambda: preset_hints(w)[2] == " 95.800 — ALPHA", timeout=5,
+        wait_for(lambda: preset_hints(w)[2] == "95.800 — ALPHA", timeout=5,
                  what="the preset's hint")
 
         # One MHz up is between stations: nothing named, and the old name is gone at once.
@@ -112,7 +113,7 @@ class StationNamesTest(unittest.TestCase):
         self.assertEqual(w.close_window(), 0)
 
         again = self.start(config=w.config)
-        self.assertEqual(preset_hints(again)[2], " 95.800 — ALPHA")
+        self.assertEqual(preset_hints(again)[2], "95.800 — ALPHA")
         self.assertEqual(preset_hints(again)[:2] + preset_hints(again)[3:], ["101.100"] * 15)
         self.desktop.screenshot(os.path.join(self.desktop.tmp, "restarted.png"))
 
