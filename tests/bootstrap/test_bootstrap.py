@@ -21,7 +21,7 @@ SKIPPED = 77
 # What the tests, sanitizers and packaging use and a user who only wants the radio never needs.
 TEST_TOOLS = [
     "xdotool", "wmctrl", "imagemagick", "faketime", "lintian", "xfwm4", "icewm", "weston",
-    "trayer", "dbus", "qt6-wayland", "libqt6svg6", "clang-14", "llvm-14", "libclang-rt-14-dev",
+    "trayer", "dbus", "libqt6svg6", "sway", "playerctl", "clang-14", "llvm-14", "libclang-rt-14-dev",
     "locales", "man-db", "appstream", "desktop-file-utils", "libcap2-bin", "mmdebstrap",
 ]
 

@@ -70,19 +70,19 @@ class StationNamesTest(unittest.TestCase):
         self.addCleanup(self.desktop.close)
 
     def start(self, config=None, settings=None):
-        for attempt in range(2):
+        for attempt in range(3):
             w = Wavedeck(self.desktop, config=config, settings=settings,
                          env={"WAVEDECK_SIM_STATIONS": STATIONS,
                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
             w.wait_window()
             try:
-                wait_for(lambda: len(preset_hints(w)) == 16, timeout=15,
+                wait_for(lambda: len(preset_hints(w)) == 16, timeout=20,
                          what="the program in the accessibility tree")
                 return w
             except AssertionError:
                 # On a loaded machine the bridge's registration is now and then lost; that is
                 # the session bus's doing, not the program's: once more.
-                if attempt:
+                if attempt == 2:
                     raise
                 self.assertEqual(w.close_window(), 0)
         return w

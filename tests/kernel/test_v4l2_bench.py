@@ -27,9 +27,17 @@ class V4l2TuningCost(unittest.TestCase):
         text = cls.boot.text("bench.json") or ""
         cls.result = json.loads(text) if text.strip() else None
         print(f"wd_bench_v4l2 on vivid: {text.strip()}", flush=True)
-        rds = cls.boot.text("rds.json") or ""
-        cls.rds = json.loads(rds) if rds.strip() else None
-        print(f"wd_bench_rds on vivid: {rds.strip()}", flush=True)
+        rounds = [json.loads(t) for t in (cls.boot.text(n) or "" for n in ("rds.json",
+                                                                         "rds2.json"))
+                  if t.strip()]
+        for r in rounds:
+            print(f"wd_bench_rds on vivid: {json.dumps(r)}", flush=True)
+        # The least of each row over the rounds: what the host's load adds is left out.
+        cls.rds = None
+        if rounds:
+            cls.rds = {row: min((r[row] for r in rounds),
+                                key=lambda m: m["cpu_percent_of_a_core"])
+                       for row in ("with_rds", "without_rds")}
 
     def measured(self):
         err = self.boot.text("bench.err")

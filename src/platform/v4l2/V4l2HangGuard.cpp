@@ -2,7 +2,9 @@
 
 #include "rds/RdsSource.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <linux/ioctl.h>
@@ -12,6 +14,38 @@
 
 namespace platform
 {
+namespace
+{
+
+// A call is handed over and answered within microseconds; waking a sleeping thread costs more
+// than that (about 110 us each way under an emulated processor), so both sides look a moment
+// before they sleep.
+constexpr auto kCallerLooks = std::chrono::microseconds(200);
+constexpr auto kThreadLooks = std::chrono::microseconds(50);
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Whether seen() came true within the time.
+template <typename Seen> bool lookFor(std::chrono::microseconds time, Seen seen)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (seen()) return true;
+            relax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return seen();
+}
+
+} // namespace
 
 struct V4l2HangGuard::State {
     std::unique_ptr<V4l2Device> device; // used by the thread alone once it runs
@@ -25,11 +59,22 @@ struct V4l2HangGuard::State {
     unsigned long request = 0;
     std::vector<unsigned char> arg;
     int err = 0;
+    // Counted up as calls are handed over and answered, looked at without the lock.
+    std::atomic<unsigned> posted{0};
+    std::atomic<unsigned> answered{0};
 
     void serve()
     {
         std::unique_lock lock(mutex);
         for (;;) {
+            if (!stop && !pending) {
+                // The next call of a tuning follows at once: look for it before sleeping.
+                const unsigned last = answered.load(std::memory_order_relaxed);
+                lock.unlock();
+                lookFor(kThreadLooks,
+                        [this, last] { return posted.load(std::memory_order_acquire) != last; });
+                lock.lock();
+            }
             changed.wait(lock, [this] { return stop || pending; });
             if (stop && !pending) return;
             pending = false;
@@ -45,6 +90,7 @@ struct V4l2HangGuard::State {
             } else {
                 done = true;
             }
+            answered.store(posted.load(std::memory_order_relaxed), std::memory_order_release);
             changed.notify_all();
             if (stop) return;
         }
@@ -82,7 +128,12 @@ int V4l2HangGuard::ioctl(unsigned long request, void* arg)
     s.arg.assign(static_cast<unsigned char*>(arg), static_cast<unsigned char*>(arg) + size);
     s.done = false;
     s.pending = true;
+    const unsigned ticket = s.posted.fetch_add(1, std::memory_order_release) + 1;
+    lock.unlock();
     s.changed.notify_all();
+    lookFor(kCallerLooks,
+            [&s, ticket] { return s.answered.load(std::memory_order_acquire) == ticket; });
+    lock.lock();
     if (!s.changed.wait_for(lock, m_patience, [&s] { return s.done; })) {
         s.abandoned = true;
         return ETIMEDOUT;
