@@ -49,3 +49,8 @@ void TFocusCue::paint(QPainter& p, const QRect& r, const QColor& ink)
     for (int y = r.bottom() - 1; y > r.top(); --y)
         dot(r.left(), y);
 }
+
+bool TFocusCue::pressKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}

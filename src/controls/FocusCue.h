@@ -22,6 +22,8 @@ public:
 
     // The classic focus rectangle: every other pixel of the frame, in the given rectangle, in the
     // window frame's colour unless the control is drawn on black.
+    // Space and Enter press the focused control, as a click does.
+    static bool pressKey(int key);
     static void paint(QPainter& p, const QRect& r);
     static void paint(QPainter& p, const QRect& r, const QColor& ink);
 

@@ -107,7 +107,7 @@ void THyperLabel::mouseReleaseEvent(QMouseEvent* event)
 void THyperLabel::keyPressEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+    if (!TFocusCue::pressKey(k)) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -119,7 +119,7 @@ void THyperLabel::keyPressEvent(QKeyEvent* event)
 void THyperLabel::keyReleaseEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+    if (!TFocusCue::pressKey(k)) {
         QWidget::keyReleaseEvent(event);
         return;
     }

@@ -82,7 +82,7 @@ TSpeedButton::TSpeedButton(TGlyphKind glyph, QWidget* parent) : QWidget(parent),
 void TSpeedButton::keyPressEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+    if (!TFocusCue::pressKey(k)) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -94,7 +94,7 @@ void TSpeedButton::keyPressEvent(QKeyEvent* event)
 void TSpeedButton::keyReleaseEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) {
+    if (!TFocusCue::pressKey(k)) {
         QWidget::keyReleaseEvent(event);
         return;
     }

@@ -36,6 +36,17 @@ struct RemoteFixture {
     std::unique_ptr<TMainRemote> remote = nullptr;
 };
 
+// The window on a scripted tuner with a station at 95.8 MHz; device is the tuner.
+TfrmMain& startOnScriptedTuner(MainFixture& f, TunerDeviceScript*& device)
+{
+    f.services.createTuner = [&device] {
+        auto d = std::make_unique<TunerDeviceScript>(QList<double>{95.8});
+        device = d.get();
+        return d;
+    };
+    return f.start();
+}
+
 TReply send(TRemoteTarget& target, const QByteArray& line)
 {
     const std::optional<TReply> reply = remote_wire::DecodeReply(target.Answer(line));
@@ -252,12 +263,7 @@ private slots:
     {
         MainFixture f;
         TunerDeviceScript* device = nullptr;
-        f.services.createTuner = [&device] {
-            auto d = std::make_unique<TunerDeviceScript>(QList<double>{95.8});
-            device = d.get();
-            return d;
-        };
-        TfrmMain& w = f.start();
+        TfrmMain& w = startOnScriptedTuner(f, device);
         TMainRemote remote(w);
         QSignalSpy changed(&remote, &TRemoteTarget::StatusChanged);
         QCOMPARE(remote.Status().station, QString());
@@ -274,12 +280,7 @@ private slots:
     {
         MainFixture f;
         TunerDeviceScript* device = nullptr;
-        f.services.createTuner = [&device] {
-            auto d = std::make_unique<TunerDeviceScript>(QList<double>{95.8});
-            device = d.get();
-            return d;
-        };
-        TfrmMain& w = f.start();
+        TfrmMain& w = startOnScriptedTuner(f, device);
         TMainRemote remote(w);
         device->failTuning = QStringLiteral("the radio is gone");
         const TReply reply = send(remote, "WAVEDECK command tune 95.800\n");
