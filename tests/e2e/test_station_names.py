@@ -63,6 +63,9 @@ def readout_hint(w):
 
 class StationNamesTest(unittest.TestCase):
     def setUp(self):
+        # A program that has ended may stay listed for a while; asking it waits for the bus's
+        # time-out (25 s by default), longer than the waits here, so asking gives up sooner.
+        pyatspi.setTimeout(2000, 15000)
         # The accessibility bus and its registry first: the program's bridge finds them at its
         # start.
         pyatspi.Registry.getDesktop(0).childCount
