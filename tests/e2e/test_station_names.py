@@ -3,6 +3,7 @@ the read-out's hint while a named station plays, a preset stored on it keeping t
 restart. Hints are read as the desktop's accessibility tree gives them (run in a session bus of
 its own: dbus-run-session, with Debian's python for pyatspi)."""
 
+import json
 import os
 import re
 import subprocess
@@ -30,24 +31,27 @@ def title(w):
     return out.partition("=")[2].strip().strip('"')
 
 
+WALKER = os.path.join(os.path.dirname(__file__), "atspi_walk.py")
+
+
 def hints(w):
-    """The tool tips of the program's widgets, in the window's order of its children."""
+    """The tool tips of the program's widgets as a screen reader reads them, in the window's
+    order of its children. Each read is a fresh walk in a process of its own, as the
+    accessibility test does: a long-lived connection's cache of the registry can miss a
+    program that came or went while the machine was busy."""
+    r = subprocess.run(["/usr/bin/python3", WALKER, "tree", str(w.proc.pid)],
+                       capture_output=True, text=True, timeout=60)
+    tree = json.loads(r.stdout) if r.stdout.strip() else None
     found = []
 
-    def walk(node, depth=0):
-        if node is None or depth > 10:
-            return
-        if node.description:
-            found.append(node.description)
-        for child in node:
-            walk(child, depth + 1)
+    def walk(node):
+        if node.get("description"):
+            found.append(node["description"])
+        for child in node["children"]:
+            walk(child)
 
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == w.proc.pid:
-                walk(app)
-        except Exception:  # noqa: BLE001 - an application gone meanwhile (the first run)
-            continue
+    if tree:
+        walk(tree)
     return found
 
 
@@ -63,9 +67,6 @@ def readout_hint(w):
 
 class StationNamesTest(unittest.TestCase):
     def setUp(self):
-        # A program that has ended may stay listed for a while; asking it waits for the bus's
-        # time-out (25 s by default), longer than the waits here, so asking gives up sooner.
-        pyatspi.setTimeout(2000, 15000)
         # The accessibility bus and its registry first: the program's bridge finds them at its
         # start.
         pyatspi.Registry.getDesktop(0).childCount
@@ -75,7 +76,7 @@ class StationNamesTest(unittest.TestCase):
     def start(self, config=None, settings=None):
         for attempt in range(3):
             w = Wavedeck(self.desktop, config=config, settings=settings,
-                         env={"WAVEDECK_SIM_STATIONS": STATIONS,
+                         env={"WAVEDECK_SIM_STATIONS": STATIONS, "QT_ACCESSIBILITY": "1",
                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
             w.wait_window()
             try:
