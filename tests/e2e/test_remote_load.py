@@ -172,7 +172,9 @@ class RemoteLoadTest(unittest.TestCase):
         after_rss = rss_kib(pid)
         print(f"remote burst: resident {before_rss} KiB before, {after_rss} KiB after",
               file=sys.stderr)
-        self.assertLess(after_rss - before_rss, 2048)
+        # AddressSanitizer keeps what is freed in quarantine: the memory says nothing there.
+        if not os.environ.get("ASAN_OPTIONS"):
+            self.assertLess(after_rss - before_rss, 2048)
         self.assertEqual(w.close_window(), 0)
 
 

@@ -232,7 +232,13 @@ bool WaylandShell::eventFilter(QObject* watched, QEvent* event)
 
 void WaylandShell::ForgetPopup(QObject* gone)
 {
-    m_popups.erase(static_cast<QWindow*>(gone));
+    // Called from destroyed(): the window is a QObject alone by then, so it is found by address,
+    // not cast back.
+    for (auto it = m_popups.begin(); it != m_popups.end(); ++it)
+        if (static_cast<QObject*>(it->first) == gone) {
+            m_popups.erase(it);
+            return;
+        }
 }
 
 quintptr WaylandShell::AppBarMessage(quint32 msg, TAppBarData& data)
