@@ -95,7 +95,9 @@ class StationNamesTest(unittest.TestCase):
         w = self.start(settings={"LastFreq": " 95.800"})
         # The name needs two rounds of its groups on air: about a second.
         wait_for(lambda: title(w) == "WAVEDECK — ALPHA", timeout=5, what="the station's name")
-        wait_for(lambda: readout_hint(w) == "95.800 MHz — ALPHA — Alpha's own text", timeout=15,
+        # The text's sixteen segments come at the pace of the air, a few seconds, and each
+        # reading of the tree is a walk of its own: on a busy machine that takes a while.
+        wait_for(lambda: readout_hint(w) == "95.800 MHz — ALPHA — Alpha's own text", timeout=40,
                  what="the read-out's hint")
         # Unnamed presets show their frequency text as ever.
         self.assertEqual(preset_hints(w), ["101.100"] * 16)

@@ -16,7 +16,11 @@ import rig  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 HARNESS = os.path.join(HERE, "..", "e2e", "harness.py")
 SILENT = 50.0   # RMS below this is silence
-WITHIN = 0.100  # s: a mute silences the output this soon
+# s: a mute silences the output this soon. Timed here from xdotool's return, so the time holds
+# the X server's delivery of the key and the program's handling under the guest's emulated
+# processor (131 and 167 ms seen on a loaded host, 15 to 80 ms on a quiet one); the loop's own
+# 100 ms from the mute's call is held by kernel_sound.
+WITHIN = 0.250
 FULL = 8000.0 / 2 ** 0.5
 
 
