@@ -77,7 +77,7 @@ void TfrmMain::FormCreate()
     Tuner = FServices.createTuner();
     connect(Tuner.get(), &TTunerDevice::SeekEnded, this, &TfrmMain::SeekEnded);
     connect(Tuner.get(), &TTunerDevice::Lost, this, &TfrmMain::TunerLost);
-    connect(Tuner.get(), &TTunerDevice::StationTextChanged, this, &TfrmMain::StationTextChanged);
+    connect(Tuner.get(), &TTunerDevice::StationTextChanged, this, &TfrmMain::ShowStationText);
     connect(Tuner.get(), &TTunerDevice::Returned, this, &TfrmMain::TunerReturned);
     Radio.ScanFound = false;
     Radio.DigitWait = 0;

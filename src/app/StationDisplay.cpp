@@ -12,7 +12,7 @@ QString TfrmMain::StationName() const
     return Tuner ? Tuner->StationName() : QString();
 }
 
-void TfrmMain::StationTextChanged(const QString& name, const QString& text)
+void TfrmMain::ShowStationText(const QString& name, const QString& text)
 {
     const QString tip = StationTip(LEDFreq->Caption(), name, text);
     TrayIcon().setToolTip(tip.isEmpty() ? QStringLiteral("TrayIcon") : tip);

@@ -154,7 +154,7 @@ public:
     // --- Station names (app/StationDisplay.cpp) ---
     // The name the station tuned now gives itself over RDS, "" while none is known.
     QString StationName() const;
-    void StationTextChanged(const QString& name, const QString& text);
+    void ShowStationText(const QString& name, const QString& text);
 
     // The error box the application shows for an exception that ends a handler.
     void ShowException(const QString& message);
