@@ -6,15 +6,14 @@
 #include "app/StopAwareDialogs.h"
 #include "app/Translations.h"
 #include "app/frm_Main.h"
-#include "platform/audio/PcmDevices.h"
 #include "platform/audio/SoundLoop.h"
-#include "platform/audio/SoundLoopChoice.h"
+#include "platform/audio/SoundModule.h"
 #include "platform/audio/SoundRoute.h"
-#include "platform/audio/SoundServer.h"
 #include "platform/audio/SysfsTree.h"
 #include "platform/card/CardSelection.h"
 #include "platform/card/PortPrimitive.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ModuleLoader.h"
 #include "platform/dbus/MediaPlayerBus.h"
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/TrayIcon.h"
@@ -88,15 +87,19 @@ std::unique_ptr<TTunerDevice> openV4l2Radio(const platform::CardEnvironment& env
             say(route.note);
             radio = std::move(opened.tuner);
         } else {
-            // Through the user's sound server where one runs: it holds the devices. Asked
-            // here, before the window, with a short bound; later calls go on the loop's thread.
-            QString none;
+            // From the sound module, loaded only here. Through the user's sound server where
+            // one runs: it holds the devices. Asked here, before the window, with a short
+            // bound; later calls go on the loop's thread.
             QString note;
-            auto loop = platform::chooseSoundLoop(
-                route, platform::connectSoundServer(kSoundServerMs, &none),
-                platform::alsaPcmDevices(), platform::alsaCardIndex, &note);
+            auto loop =
+                platform::loadSoundLoop(platform::ModuleLoader(platform::machineModuleLinker(),
+                                                               platform::programModuleFolders()),
+                                        opened.tuner->path(), route, kSoundServerMs, &note);
             if (!note.isEmpty()) say(note);
-            radio = std::make_unique<TSoundedTuner>(std::move(opened.tuner), std::move(loop));
+            if (loop)
+                radio = std::make_unique<TSoundedTuner>(std::move(opened.tuner), std::move(loop));
+            else
+                radio = std::move(opened.tuner);
         }
         say(QStringLiteral("driving the ") + radio->Capabilities().description);
         return radio;

@@ -112,6 +112,9 @@ class SwayDesktop(Desktop):
                 bin_dir = os.path.join(self.tmp, "bin")
                 os.makedirs(bin_dir, mode=0o755)
                 self.program = shutil.copy2(PROGRAM, bin_dir)
+                # Its modules lie beside it, where it looks for them.
+                for module in glob.glob(os.path.join(os.path.dirname(PROGRAM), "wavedeck-*.so")):
+                    shutil.copy2(module, bin_dir)
                 self.pointer_program = shutil.copy2(POINTER, bin_dir)
             wait_for(lambda: self.outputs(), what="sway to answer")
             # The pointer is there before any client, as a real one would be: a seat that gains

@@ -18,6 +18,8 @@ TOP_AREA = (0, 49, 1024, 768 - 49)
 BOTTOM_AREA = (0, 0, 1024, 768 - 49)
 EMPTY_DOCKED = (654, 24)
 EMPTY_FLOATING = (654, 42)
+# Where an installed program finds its modules from its own folder.
+MODULES_FROM_BIN = os.environ.get("WAVEDECK_MODULES_FROM_BINDIR", "../lib/wavedeck")
 
 
 @unittest.skipUnless(PROGRAM and have_sway(), "needs the program, sway, grim, wtype and the "
@@ -186,6 +188,18 @@ class LayerShellBar(unittest.TestCase):
         self.area((0, 0, 800, 600 - 49), "the strip on the smaller output", w)
         wait_for(lambda: self.d.pixel(400, 600 - 25) != self.d.pixel(400, 300),
                  what="the bar at the new bottom edge")
+        self.stop(w)
+
+    def test_without_its_module_floats_and_says_why(self):
+        alone = os.path.join(self.d.tmp, "alone")
+        os.makedirs(alone, mode=0o755)
+        self.d.program = shutil.copy2(self.d.program, alone)
+        w = self.start(settings={"Dock": "Top", "X": 10, "Y": 10})
+        lines = [l for l in w.stderr_text().splitlines() if "application bar:" in l]
+        self.assertEqual(lines, [f"WAVEDECK: application bar: simulated shell (the Wayland module "
+                                 f"wavedeck-wayland.so is in none of {alone}, "
+                                 f"{os.path.normpath(os.path.join(alone, MODULES_FROM_BIN))})"])
+        self.assertEqual(self.d.work_area(), FULL)
         self.stop(w)
 
 

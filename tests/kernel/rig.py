@@ -381,6 +381,9 @@ class Rig:
             f.write(". /modules/load.sh\n" + script)
 
 
+PROGRAM_MODULES = ("wavedeck-sound.so", "wavedeck-wayland.so")
+
+
 def boot_group(name, script, *, modules=(), readback=None, extra_files=()):
     """Boots one test group with the program's binaries in /opt/wd and the group's script;
     prints the accelerator and the wall time for the test's log. A host that cannot run the
@@ -394,6 +397,10 @@ def boot_group(name, script, *, modules=(), readback=None, extra_files=()):
         ("wavedeck", "WAVEDECK_BIN"), ("wavedeck-port", "WAVEDECK_PORT_HELPER"),
         ("wd-kernel-card", "WAVEDECK_KERNEL_CARD"), ("wd-kernel-drop", "WAVEDECK_KERNEL_DROP"))}
     files = [(path, f"/opt/wd/{name}") for name, path in binaries.items()]
+    # The program's modules lie beside it, where it looks for them.
+    beside = os.path.dirname(binaries["wavedeck"])
+    files += [(os.path.join(beside, m), f"/opt/wd/{m}") for m in PROGRAM_MODULES
+              if os.path.isfile(os.path.join(beside, m))]
     files += [(os.path.join(here, "guest", "lib.sh"), "/test/lib.sh"), *extra_files]
     work = os.environ.get("WAVEDECK_KERNEL_WORK") or tempfile.mkdtemp(prefix="wavedeck-kernel-")
     os.makedirs(work, exist_ok=True)

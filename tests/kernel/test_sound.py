@@ -131,6 +131,11 @@ class RadioSound(unittest.TestCase):
         named = self.boot.text("named.txt")
         self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}; sound from '
                       f'hw:Loopback,1,0 to hw:Loopback,0,1 (ALSA directly)\n', named)
+        moduleless = self.boot.text("moduleless.txt")
+        self.assertIn(f"WAVEDECK: no sound is looped for the radio {node} (from hw:Loopback,1,0): "
+                      f"the sound module wavedeck-sound.so is in none of /tmp/alone, ",
+                      moduleless)
+        self.assertIn(f'WAVEDECK: driving the V4L2 radio "vivid" at {node}\n', moduleless)
         unnamed = self.boot.text("unnamed.txt")
         self.assertIn(f"WAVEDECK: no sound is looped for the radio {node}: it is no USB device",
                       unnamed)

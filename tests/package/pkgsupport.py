@@ -11,6 +11,13 @@ ICON_SIZES = (16, 32, 48, 64, 128, 256)
 PORT_HELPER = "libexec/wavedeck/wavedeck-port"
 
 
+# The program's modules below the prefix, as the build made them (colon-separated).
+MODULES = [m for m in os.environ.get("WAVEDECK_MODULES", "").split(":") if m]
+# What only the modules may need: a start that loads none of them maps none of these.
+MODULE_ONLY_LIBRARIES = ("libasound.so", "libspeexdsp.so", "libpulse.so", "libQt6WaylandClient.so",
+                         "libwayland-client.so")
+
+
 def expected_files(with_port_helper):
     """Every file below the prefix, relative to it."""
     files = {
@@ -26,7 +33,46 @@ def expected_files(with_port_helper):
     files |= {f"share/icons/hicolor/{n}x{n}/apps/wavedeck.png" for n in ICON_SIZES}
     if with_port_helper:
         files.add(PORT_HELPER)
+    files |= set(MODULES)
     return files
+
+
+def needed_libraries(path):
+    """The shared libraries an ELF file names as needed (readelf -d)."""
+    out = subprocess.run(["readelf", "-d", path], capture_output=True, text=True, check=True).stdout
+    return [line.split("[", 1)[1].rstrip("]") for line in out.splitlines() if "(NEEDED)" in line]
+
+
+def module_header(path):
+    """(version, kind) that the module's one entry point answers, loaded as the program loads it."""
+    import ctypes
+
+    class Header(ctypes.Structure):
+        _fields_ = [("version", ctypes.c_uint32), ("kind", ctypes.c_char_p)]
+
+    library = ctypes.CDLL(path, mode=os.RTLD_NOW | os.RTLD_LOCAL)
+    entry = library.wavedeck_module_entry
+    entry.restype = ctypes.POINTER(Header)
+    header = entry().contents
+    return header.version, header.kind.decode()
+
+
+def check_modules(test, prefix):
+    """The program needs none of the modules' libraries; each module is where the program looks
+    for it (its installed library folder, from the program's own) and answers its entry point."""
+    needed = needed_libraries(os.path.join(prefix, "bin", "wavedeck"))
+    for lib in MODULE_ONLY_LIBRARIES:
+        with test.subTest(library=lib):
+            test.assertFalse([n for n in needed if n.startswith(lib)], needed)
+    test.assertTrue(MODULES, "the build names no modules")
+    kinds = {"wavedeck-sound.so": "sound", "wavedeck-wayland.so": "wayland-shell"}
+    for rel in MODULES:
+        with test.subTest(module=rel):
+            path = os.path.join(prefix, rel)
+            test.assertEqual(os.path.dirname(rel), os.environ["WAVEDECK_MODULE_FOLDER"])
+            version, kind = module_header(path)
+            test.assertEqual(kind, kinds[os.path.basename(rel)])
+            test.assertGreaterEqual(version, 1)
 
 
 def files_below(root):

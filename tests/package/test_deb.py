@@ -12,7 +12,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pkgsupport import PORT_HELPER, check_program_runs, expected_files  # noqa: E402
+from pkgsupport import (PORT_HELPER, check_modules, check_program_runs,  # noqa: E402
+                        expected_files)
 
 BUILD = os.environ["WAVEDECK_BUILD_DIR"]
 VERSION = os.environ["WAVEDECK_VERSION"]
@@ -86,6 +87,9 @@ class DebTest(unittest.TestCase):
                 modes[rel] = perms
         self.assertEqual(files, expected_files(WITH_PORT_HELPER))
         self.assertEqual(modes["bin/wavedeck"], "-rwxr-xr-x")
+        # Shared objects, not programs.
+        for module in (f for f in files if f.endswith(".so")):
+            self.assertEqual(modes[module], "-rw-r--r--", module)
         self.assertEqual(modes["share/applications/wavedeck.desktop"], "-rw-r--r--")
 
     def test_postinst_gives_the_port_helper_its_capability(self):
@@ -125,6 +129,8 @@ class DebTest(unittest.TestCase):
         run(["dpkg-deb", "-x", self.deb, root])
         program = os.path.join(root, "usr/bin/wavedeck")
         check_program_runs(self, program, VERSION)
+        # Stripped as packaged, the modules keep their entry points.
+        check_modules(self, os.path.join(root, "usr"))
 
     def test_lintian_finds_no_errors(self):
         r = subprocess.run(["lintian", "--no-cfg", self.deb], capture_output=True, text=True,

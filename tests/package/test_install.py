@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pkgsupport import (ICON_SIZES, desktop_entry, expected_files, files_below,  # noqa: E402
-                        check_program_runs, png_size)
+                        check_modules, check_program_runs, png_size)
 
 BUILD = os.environ["WAVEDECK_BUILD_DIR"]
 VERSION = os.environ["WAVEDECK_VERSION"]
@@ -61,6 +61,9 @@ class InstallTest(unittest.TestCase):
     def test_installed_program_runs(self):
         program = self.path("bin/wavedeck")
         check_program_runs(self, program, VERSION)
+
+    def test_modules_are_apart_from_the_program(self):
+        check_modules(self, self.prefix)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,10 @@
+#include "platform/core/ModuleLoader.h"
+#include "platform/shell/ModuleShell.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellCallbackEvent.h"
 #include "platform/shell/SimulatedShell.h"
+#include "platform/shell/WaylandEnvironment.h"
+#include "platform/shell/WaylandModuleTable.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,9 +12,6 @@
 
 #if WD_SHELL_X11
 #include "platform/shell/x11/CreateShellX11.h"
-#endif
-#if WD_SHELL_WAYLAND
-#include "platform/shell/wayland/CreateShellWayland.h"
 #endif
 
 namespace platform
@@ -24,6 +26,30 @@ std::unique_ptr<Shell> simulated(QString* why, const QString& reason)
     const QScreen* screen = QGuiApplication::primaryScreen();
     return std::make_unique<SimulatedShell>(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
 }
+
+#if WD_SHELL_WAYLAND
+// The layer-shell bar from its module; null and *why when the module cannot be had or the
+// compositor offers no layer shell.
+std::unique_ptr<Shell> waylandShell(QString* why)
+{
+    const ModuleLoader loader(machineModuleLinker(), programModuleFolders());
+    QString reason;
+    LoadedModule module =
+        loader.load(QLatin1String(WaylandModuleTable::FileName), WaylandModuleTable::Kind,
+                    WaylandModuleTable::Version, &reason);
+    const auto* table = reinterpret_cast<const WaylandModuleTable*>(module.header);
+    if (!table || !table->createShell) {
+        if (why)
+            *why = QStringLiteral("the Wayland module %1")
+                       .arg(table ? QStringLiteral("has no shell") : reason);
+        return nullptr;
+    }
+    std::unique_ptr<Shell> shell =
+        table->createShell(why, static_cast<ShellPoster>(&postShellCallback));
+    if (!shell) return nullptr;
+    return std::make_unique<ModuleShell>(std::move(module.library), std::move(shell));
+}
+#endif
 
 } // namespace
 
@@ -43,7 +69,7 @@ std::unique_ptr<Shell> createShell(QString* why)
         forced != QLatin1String("x11")) {
 #if WD_SHELL_WAYLAND
         QString reason;
-        if (auto shell = createWaylandShell(why ? &reason : nullptr)) {
+        if (auto shell = waylandShell(&reason)) {
             if (why) *why = reason;
             return shell;
         }

@@ -15,6 +15,9 @@ case_ drift /opt/wd/wd-kernel-sound "$radio" hw:Loopback,0,0 hw:Loopback,1,1 60
 # The program itself: with the input named it says where the sound goes; without, that none is
 # looped (vivid is no USB device).
 case_ named sh -c ". /test/lib.sh; WAVEDECK_CARD=v4l2 program_until_announced /opt/wd/wavedeck"
+# Without its sound module beside it (nor in a library folder) it says so and drives the radio.
+mkdir -p /tmp/alone && cp /opt/wd/wavedeck /tmp/alone/
+case_ moduleless sh -c ". /test/lib.sh; WAVEDECK_CARD=v4l2 program_until_announced /tmp/alone/wavedeck"
 unset WAVEDECK_AUDIO_IN WAVEDECK_AUDIO_OUT
 case_ unnamed sh -c ". /test/lib.sh; WAVEDECK_CARD=v4l2 program_until_announced /opt/wd/wavedeck"
 exit 0

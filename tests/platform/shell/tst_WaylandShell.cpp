@@ -1,6 +1,7 @@
 // The layer-shell bar's own bookkeeping, which needs no compositor: which widgets are bars and
 // which bar holds each edge's auto-hide, including a holder that is gone. The surfaces themselves
 // are shown end to end on sway (tests/e2e/test_sway.py).
+#include "platform/shell/ShellCallbackEvent.h"
 #include "platform/shell/wayland/LayerShell.h"
 #include "platform/shell/wayland/WaylandShell.h"
 
@@ -49,7 +50,7 @@ private slots:
 
 void tst_WaylandShell::registration()
 {
-    WaylandShell shell(nullptr, nullptr);
+    WaylandShell shell(nullptr, nullptr, platform::postShellCallback);
     QWidget a;
     QCOMPARE(send(shell, ABM_NEW, 0x7fff0000, ABE_TOP), quintptr(0)); // no such widget
     QCOMPARE(send(shell, ABM_NEW, handle(a), ABE_TOP), quintptr(1));
@@ -59,7 +60,7 @@ void tst_WaylandShell::registration()
 
 void tst_WaylandShell::autoHideOnePerEdge()
 {
-    WaylandShell shell(nullptr, nullptr);
+    WaylandShell shell(nullptr, nullptr, platform::postShellCallback);
     QWidget a, b;
     send(shell, ABM_NEW, handle(a), ABE_TOP);
     send(shell, ABM_NEW, handle(b), ABE_TOP);
@@ -86,7 +87,7 @@ void tst_WaylandShell::autoHideOnePerEdge()
 
 void tst_WaylandShell::autoHideOfAGoneBar()
 {
-    WaylandShell shell(nullptr, nullptr);
+    WaylandShell shell(nullptr, nullptr, platform::postShellCallback);
     auto a = std::make_unique<QWidget>();
     QWidget b;
     send(shell, ABM_NEW, handle(*a), ABE_TOP);
@@ -100,7 +101,7 @@ void tst_WaylandShell::autoHideOfAGoneBar()
 
 void tst_WaylandShell::queryLeavesTheEdgeToTheCompositor()
 {
-    WaylandShell shell(nullptr, nullptr);
+    WaylandShell shell(nullptr, nullptr, platform::postShellCallback);
     QWidget a;
     send(shell, ABM_NEW, handle(a), ABE_TOP);
     TAppBarData d = data(handle(a), ABE_TOP);

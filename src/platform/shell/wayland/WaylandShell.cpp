@@ -1,6 +1,5 @@
 #include "platform/shell/wayland/WaylandShell.h"
 
-#include "platform/shell/ShellCallbackEvent.h"
 #include "platform/shell/wayland/LayerShell.h"
 #include "platform/shell/wayland/LayerSurface.h"
 
@@ -39,15 +38,16 @@ bool isPopupType(const QWindow* window)
 
 } // namespace
 
-WaylandShell::WaylandShell(std::unique_ptr<LayerShell> layerShell, ::wl_display* display)
-    : m_layerShell(std::move(layerShell)), m_display(display)
+WaylandShell::WaylandShell(std::unique_ptr<LayerShell> layerShell, ::wl_display* display,
+                           ShellPoster post)
+    : m_layerShell(std::move(layerShell)), m_display(display), m_post(post)
 {
     qApp->installEventFilter(this);
     // A changed output moves the docked bars' strips; the bars dock again on it.
     auto follow = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, [this] {
             for (const auto& bar : m_bars)
-                postShellCallback(bar->widget.data(), ABN_POSCHANGED, 0);
+                m_post(bar->widget.data(), ABN_POSCHANGED, 0);
         });
     };
     for (QScreen* screen : QGuiApplication::screens())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/shell/Shell.h"
+#include "platform/shell/WaylandModuleTable.h"
 #include "platform/shell/wayland/LayerPlacement.h"
 
 #include <QObject>
@@ -51,7 +52,8 @@ public:
     // The sliver an auto-hide bar leaves showing (twice the border), as the bar computes it.
     static constexpr int AutoHideSliver = 2;
 
-    WaylandShell(std::unique_ptr<LayerShell> layerShell, ::wl_display* display);
+    // post hands the bars their notifications (the program's postShellCallback).
+    WaylandShell(std::unique_ptr<LayerShell> layerShell, ::wl_display* display, ShellPoster post);
     ~WaylandShell() override;
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
@@ -94,6 +96,7 @@ private:
 
     std::unique_ptr<LayerShell> m_layerShell;
     ::wl_display* m_display;
+    ShellPoster m_post;
     std::vector<std::unique_ptr<Bar>> m_bars;
     std::map<QWindow*, std::unique_ptr<LayerSurface>> m_popups;
     std::array<quintptr, 4> m_autoHide{};
