@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "platform/core/StandardStreams.h"
 
 #include "controls/Color.h"
 #include "controls/Fonts.h"
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStyleFactory>
-#include <iostream>
 
 namespace
 {
@@ -46,7 +46,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        std::cerr << "WAVEDECK: unknown exception in an event handler" << std::endl;
+        platform::sayLine(QStringLiteral("unknown exception in an event handler"));
     }
     return false;
 }

@@ -1,16 +1,15 @@
 #include "app/StopAwareDialogs.h"
+#include "platform/core/StandardStreams.h"
 
 #include <QApplication>
 #include <QDialog>
-
-#include <iostream>
 
 namespace
 {
 
 void toStandardError(const QString& text)
 {
-    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    platform::sayLine(text);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/frm_Main.h"
+#include "platform/core/StandardStreams.h"
 
 #include "alarm/AlarmClock.h"
 #include "app/Dialogs.h"
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-
-#include <iostream>
 
 namespace
 {
@@ -97,7 +96,7 @@ TfrmMain::~TfrmMain()
     try {
         if (!FClosed) FormClose();
     } catch (const Exception& e) {
-        std::cerr << "WAVEDECK: " << e.message().toStdString() << std::endl;
+        platform::sayLine(e.message());
     }
     TrayIcon().setActive(false);
     DestroyBarWindow();
@@ -228,8 +227,7 @@ void TfrmMain::CreateMenu()
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     // The stations first, above the settings; counted from the bottom the menu is as it was.
-    mnuFillPresets =
-        new TMenuItem(PopupMenu, tr("Fill presets from a band scan..."), K::Command);
+    mnuFillPresets = new TMenuItem(PopupMenu, tr("Fill presets from a band scan..."), K::Command);
     mnuImportPresets = new TMenuItem(PopupMenu, tr("Import presets..."), K::Command);
     mnuExportPresets = new TMenuItem(PopupMenu, tr("Export presets..."), K::Command);
     PopupMenu->addSeparator();

@@ -14,6 +14,7 @@
 #include "platform/card/PortPrimitive.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ModuleLoader.h"
+#include "platform/core/StandardStreams.h"
 #include "platform/dbus/MediaPlayerBus.h"
 #include "platform/desktop/MemoryInfo.h"
 #include "platform/desktop/TrayIcon.h"
@@ -42,7 +43,6 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTimer>
-#include <iostream>
 #include <thread>
 
 #ifndef WAVEDECK_PRODUCT_URL
@@ -63,7 +63,7 @@ constexpr int kSoundServerMs = 1500;
 
 void say(const QString& line)
 {
-    std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
+    platform::sayLine(line);
 }
 
 // The V4L2 radio env asks for or auto finds, with its sound where that comes as a capture
@@ -144,11 +144,11 @@ int main(int argc, char** argv)
     const TCommandLine command =
         ParseCommandLine(arguments, QStringLiteral(WAVEDECK_VERSION), QDir::currentPath());
     if (command.action == TCommandLine::Action::PrintAndExit) {
-        std::cout << command.output.toStdString();
+        platform::writeStandardOutput(command.output);
         return 0;
     }
     if (command.action == TCommandLine::Action::UsageError) {
-        std::cerr << command.output.toStdString();
+        platform::writeStandardError(command.output);
         return 2;
     }
 
@@ -167,8 +167,8 @@ int main(int argc, char** argv)
         else
             outcome.exitStatus = -1; // none runs: this copy starts, then carries it out
         if (outcome.exitStatus >= 0) {
-            std::cout << outcome.out.toStdString() << std::flush;
-            std::cerr << outcome.err.toStdString() << std::flush;
+            platform::writeStandardOutput(outcome.out);
+            platform::writeStandardError(outcome.err);
             return outcome.exitStatus;
         }
     }

@@ -1,4 +1,5 @@
 #include "tuner/V4l2Tuner.h"
+#include "platform/core/StandardStreams.h"
 
 #include "platform/core/Clock.h"
 #include "platform/v4l2/V4l2Device.h"
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <linux/videodev2.h>
 #include <thread>
 
@@ -42,7 +42,7 @@ bool gone(int err)
 
 void say(const QString& text)
 {
-    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    platform::sayLine(text);
 }
 
 void runDetached(std::function<void()> job)

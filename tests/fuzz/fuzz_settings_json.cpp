@@ -5,14 +5,13 @@
 #include "fakes/FakeClock.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/StandardStreams.h"
 #include "platform/settings/JsonFileBacking.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <iostream>
 
 namespace
 {
@@ -52,7 +51,7 @@ void convertEvery(const platform::SettingsBacking::Values& values)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The store's notice about a file it sets aside would fill the log at every input.
-    std::cerr.rdbuf(nullptr);
+    platform::setStandardErrorSink([](const QByteArray&) {});
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/card/PortPrimitive.h"
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StandardStreams.h"
 #include "porthelper/Confinement.h"
 #include "tuner/Tuner.h"
 
@@ -20,9 +21,7 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
-#include <iostream>
 #include <poll.h>
-#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,16 +52,20 @@ QStringList fakeEnvironment(const QTemporaryDir& dir, int status)
 class StderrCapture
 {
 public:
-    StderrCapture() : m_previous(std::cerr.rdbuf(m_text.rdbuf())) {}
-    ~StderrCapture() { std::cerr.rdbuf(m_previous); }
+    StderrCapture()
+        : m_previous(
+              platform::setStandardErrorSink([this](const QByteArray& text) { m_text += text; }))
+    {
+    }
+    ~StderrCapture() { platform::setStandardErrorSink(std::move(m_previous)); }
     QStringList lines() const
     {
-        return QString::fromStdString(m_text.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(m_text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
 private:
-    std::ostringstream m_text;
-    std::streambuf* m_previous;
+    QByteArray m_text;
+    platform::StandardErrorSink m_previous;
 };
 
 bool waitGone(pid_t pid)

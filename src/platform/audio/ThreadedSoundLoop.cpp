@@ -3,8 +3,9 @@
 #include "platform/audio/PcmDevices.h"
 #include "platform/audio/SoundLoopWorker.h"
 
+#include "platform/core/StandardStreams.h"
+
 #include <chrono>
-#include <iostream>
 
 namespace platform
 {
@@ -13,7 +14,7 @@ namespace
 
 void say(const QString& line)
 {
-    std::cerr << "WAVEDECK: " << line.toStdString() << std::endl;
+    sayLine(line);
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 #include "platform/core/Clock.h"
 #include "porthelper/protocol/IoportsClaims.h"
 
+#include "platform/core/StandardStreams.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
-#include <iostream>
 
 namespace platform
 {
@@ -16,7 +17,7 @@ namespace
 {
 void warn(const QString& text)
 {
-    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    sayLine(text);
 }
 } // namespace
 

@@ -5,11 +5,12 @@
 #include "platform/card/TracingBus.h"
 #include "platform/core/Clock.h"
 
+#include "platform/core/StandardStreams.h"
+
 #include <QCoreApplication>
 
 #include <csignal>
 #include <cstring>
-#include <iostream>
 #include <sys/wait.h>
 
 namespace platform
@@ -19,7 +20,7 @@ namespace
 
 void warn(const QString& text)
 {
-    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    sayLine(text);
 }
 
 wdport::Request requestOf(const wdport::CardOperation& operation, bool wantSteps)

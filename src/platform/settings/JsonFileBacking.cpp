@@ -3,6 +3,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Exception.h"
 
+#include "platform/core/StandardStreams.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -246,7 +247,7 @@ void JsonFileBacking::reportLostWrite(const QString& why)
 {
     if (m_reportedLoss) return;
     m_reportedLoss = true;
-    std::cerr << "WAVEDECK: settings cannot be saved: " << why.toStdString() << std::endl;
+    sayLine(QStringLiteral("settings cannot be saved: ") + why);
     tellWriteFailure(why);
 }
 
@@ -350,9 +351,8 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
                                     .arg(path));
                 return false;
             }
-            std::cerr << "WAVEDECK: " << path.toStdString()
-                      << " is not a valid settings file; it is kept as " << keep.toStdString()
-                      << " and the settings start from their defaults" << std::endl;
+            sayLine(path + QStringLiteral(" is not a valid settings file; it is kept as ") + keep +
+                    QStringLiteral(" and the settings start from their defaults"));
         }
     } else if (exists) {
         reportLostWrite(

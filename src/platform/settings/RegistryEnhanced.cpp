@@ -1,8 +1,7 @@
 #include "platform/settings/RegistryEnhanced.h"
+#include "platform/core/StandardStreams.h"
 
 #include "platform/settings/SettingsBacking.h"
-
-#include <iostream>
 
 namespace
 {
@@ -74,7 +73,7 @@ QString TRegistryEnhanced::BadValueMessage(const QString& message) const
     // A TValue's own conversions name their setting as they raise.
     if (message.endsWith(TValue::settingNote(m_lastStored, where))) return message;
     const QString named = TValue::namingSetting(message, m_lastStored, where);
-    std::cerr << "WAVEDECK: " << named.toStdString() << std::endl;
+    platform::sayLine(named);
     return named;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/Exception.h"
 
-#include <QCoreApplication>
+#include "platform/core/StandardStreams.h"
 
-#include <iostream>
+#include <QCoreApplication>
 
 namespace
 {
@@ -48,7 +48,7 @@ void TValue::raiseCastError() const
 {
     if (m_setting.isEmpty()) throw EVariantTypeCastError(kInvalidCast);
     const QString text = namingSetting(kInvalidCast, m_setting, m_where);
-    std::cerr << "WAVEDECK: " << text.toStdString() << std::endl;
+    platform::sayLine(text);
     throw EVariantTypeCastError(text);
 }
 

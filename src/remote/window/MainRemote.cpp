@@ -1,4 +1,5 @@
 #include "remote/window/MainRemote.h"
+#include "platform/core/StandardStreams.h"
 
 #include "alarm/DateTime.h"
 #include "app/frm_Main.h"
@@ -10,7 +11,6 @@
 #include "tuner/TunerDevice.h"
 
 #include <QTimer>
-#include <iostream>
 
 TMainRemote::TMainRemote(TfrmMain& window, QObject* parent) : TRemoteTarget(parent), FWindow(window)
 {
@@ -67,7 +67,7 @@ remote_wire::TReply TMainRemote::Execute(const TRemoteCommand& command)
     } catch (const Exception& e) {
         reply.kind = remote_wire::TReply::Kind::Failed;
         reply.error = e.message();
-        std::cerr << "WAVEDECK: " << e.message().toStdString() << std::endl;
+        platform::sayLine(e.message());
     }
     reply.status = Status();
     return reply;
