@@ -136,6 +136,8 @@ void tst_moduleloader::loads()
                     .load(QStringLiteral("wavedeck-sound.so"), "sound", 1, &why);
             QVERIFY2(module.header == row.header, row.name);
             QCOMPARE(bool(module.library), row.header != nullptr);
+            // The file it came from, for the lines that name it.
+            if (row.header) QCOMPARE(module.path, row.events.front().mid(5));
             if (row.header) QCOMPARE(why, QStringLiteral("unchanged"));
         }
         if (!row.header) QCOMPARE(why, row.why);

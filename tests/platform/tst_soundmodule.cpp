@@ -117,11 +117,11 @@ void tst_soundmodule::scriptedModules()
          "no sound is looped for the radio /dev/radio0 (from hw:2,0): the sound module "
          "wavedeck-sound.so is in none of /opt/wd"},
         {"a module that makes no loop", &kLoopless, false,
-         "no sound is looped for the radio /dev/radio0 (from hw:2,0): the sound module it made "
-         "no loop"},
+         "no sound is looped for the radio /dev/radio0 (from hw:2,0): the sound module "
+         "/opt/wd/wavedeck-sound.so made no loop"},
         {"a table without its function", &kNoFunction, false,
-         "no sound is looped for the radio /dev/radio0 (from hw:2,0): the sound module its table "
-         "has no loop"},
+         "no sound is looped for the radio /dev/radio0 (from hw:2,0): the sound module "
+         "/opt/wd/wavedeck-sound.so has no loop in its table"},
     };
     for (const Row& row : rows) {
         ModuleLinkerScript linker;

@@ -16,10 +16,10 @@ std::unique_ptr<SoundLoop> loadSoundLoop(const ModuleLoader& loader, const QStri
                                       SoundModuleTable::Kind, SoundModuleTable::Version, &why);
     const auto* table = reinterpret_cast<const SoundModuleTable*>(module.header);
     std::unique_ptr<SoundLoop> loop;
-    if (table && !table->openLoop) why = QStringLiteral("its table has no loop");
+    if (table && !table->openLoop) why = module.path + QStringLiteral(" has no loop in its table");
     if (table && table->openLoop) {
         loop = table->openLoop(route, serverTimeoutMs, note);
-        if (!loop) why = QStringLiteral("it made no loop");
+        if (!loop) why = module.path + QStringLiteral(" made no loop");
     }
     if (!loop) {
         if (note)

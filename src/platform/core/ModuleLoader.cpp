@@ -49,7 +49,7 @@ LoadedModule ModuleLoader::load(const QString& fileName, const char* kind, std::
                         .arg(path)
                         .arg(header->version)
                         .arg(version));
-    return LoadedModule{std::move(library), header};
+    return LoadedModule{std::move(library), header, path};
 }
 
 QStringList programModuleFolders()

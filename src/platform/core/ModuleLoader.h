@@ -25,6 +25,7 @@ using ModuleEntryFunction = const ModuleHeader* (*)();
 struct LoadedModule {
     std::shared_ptr<ModuleLibrary> library;
     const ModuleHeader* header = nullptr; // null when the module could not be had
+    QString path;                         // where it was loaded from
 };
 
 // Finds the program's modules in its folders, in order, and takes the first file of the name

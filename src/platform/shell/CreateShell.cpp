@@ -41,7 +41,8 @@ std::unique_ptr<Shell> waylandShell(QString* why)
     if (!table || !table->createShell) {
         if (why)
             *why = QStringLiteral("the Wayland module %1")
-                       .arg(table ? QStringLiteral("has no shell") : reason);
+                       .arg(table ? module.path + QStringLiteral(" has no shell in its table")
+                                  : reason);
         return nullptr;
     }
     std::unique_ptr<Shell> shell =
