@@ -134,9 +134,10 @@ int soakDays()
     const int asked = qEnvironmentVariableIntValue("WAVEDECK_SOAK_DAYS");
     if (asked > 0) return asked;
 #ifdef WD_SANITIZED
-    // Several times slower under the sanitizers, which look for leaks and faults, not for
-    // growth; a few days run every path many times over.
-    return 3;
+    // Twice as slow under the sanitizers, which run beside the whole suite and look for leaks
+    // and faults, not for growth: ten days run every path many times over, and long enough for
+    // the days to repeat.
+    return 10;
 #else
     return 30;
 #endif
@@ -225,6 +226,7 @@ class TestSoak : public QObject
     Remotes* r = nullptr;
     bool rds = false;
     int fillsOffered = 0;
+    const Station* heard = nullptr; // the station whose name came last
 
     quint64 now() const { return f->clock.tickCount(); }
 
@@ -294,23 +296,34 @@ class TestSoak : public QObject
         if (tick > now()) f->clock.runUntil(tick);
     }
 
-    // The station tuned now sends its name and text (nothing where no station is); the name
-    // must reach the window and the remotes. The first read after a tuning is taken for the old
-    // station's and dropped, so the round comes twice, as it does on the air.
+    // The station tuned now sends its name and text; the name must reach the window and the
+    // remotes. What the driver still held of the station left comes first, and must not be
+    // taken for the new one's; the round comes twice, as it does on the air.
     void hearStation()
     {
         if (!rds) return;
         const Station* s = stationAt(w->Tuner->frequency());
         QVERIFY2(s, qPrintable(FrequencyText(w->Tuner->frequency())));
         if (w->StationName() == s->name && w->Tuner->StationText() == s->text) return;
-        const QByteArray round = rds::stationRound(rds::piForFrequency(s->mhz), s->name, s->text);
+        const auto roundOf = [](const Station& station) {
+            return rds::stationRound(rds::piForFrequency(station.mhz), station.name, station.text);
+        };
+        QStringList named;
+        const QMetaObject::Connection seen =
+            connect(w->Tuner.get(), &TTunerDevice::StationTextChanged, this,
+                    [&named](const QString& name) { named << name; });
+        if (heard && heard != s) f->rds->push(roundOf(*heard) + roundOf(*heard));
+        const QByteArray round = roundOf(*s);
         f->rds->push(round + round);
         f->rds->push(round + round);
-        QVERIFY2(waitForThreads([&] {
-                     return w->StationName() == s->name && w->Tuner->StationText() == s->text;
-                 }),
-                 qPrintable(QStringLiteral("%1: \"%2\", \"%3\"")
-                                .arg(s->name, w->StationName(), w->Tuner->StationText())));
+        const bool arrived = waitForThreads(
+            [&] { return w->StationName() == s->name && w->Tuner->StationText() == s->text; });
+        disconnect(seen);
+        QVERIFY2(arrived, qPrintable(QStringLiteral("%1: \"%2\", \"%3\"")
+                                         .arg(s->name, w->StationName(), w->Tuner->StationText())));
+        if (heard && heard != s)
+            QVERIFY2(!named.contains(heard->name), qPrintable(named.join(QLatin1Char(','))));
+        heard = s;
         QVERIFY2(w->windowTitle().contains(s->name), qPrintable(w->windowTitle()));
         QVERIFY2(f->tray.toolTip().contains(s->text), qPrintable(f->tray.toolTip()));
         QCOMPARE(r->remote.Status().station, s->name);
@@ -496,6 +509,7 @@ private slots:
         f = &fixture;
         rds = v4l2;
         fillsOffered = 0;
+        heard = nullptr;
         f->clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(0, 30)));
         {
             platform::JsonFileBacking seed(f->dir.path(), f->clock);
