@@ -1,13 +1,13 @@
 // Thirty days of running on the fake clock with the real settings file underneath, once on the
 // port card and once on a V4L2 radio whose stations send their names and texts over RDS. The
-// window's own tick wakes only when something is due, and the fake clock's loop drives it as
-// the event loop would. Every morning the alarm; every hour a preset stored, a scan, and
-// remote commands through the single-instance channel's handler and the media-player adaptor;
-// every night a band fill for the presets. The alarm goes off once a day at its moment, every
-// scan and fill ends, every command is answered, station names come after each tuning, go at
-// the next and are stored with the presets; at the end of every day the window holds as many
-// objects, wake-ups and threads as after the first, and the process's resident memory at the
-// end is what it was after the first day.
+// window's own tick wakes only when something is due, and the fake clock's loop drives it and
+// the alarm clock's wake-ups as the event loop would. Every morning the alarm; every hour a preset
+// stored, a scan, and remote commands through the single-instance channel's handler and the
+// media-player adaptor; every night a band fill for the presets. The alarm goes off once a day at
+// its moment, every scan and fill ends, every command is answered, station names come after each
+// tuning, go at the next and are stored with the presets; at the end of every day the window holds
+// as many objects, wake-ups and threads as after the first, and the process's resident memory at
+// the end is what it was after the first day.
 #include "FileMainFixture.h"
 
 #include "alarm/AlarmClock.h"
@@ -229,17 +229,6 @@ class TestSoak : public QObject
     const Station* heard = nullptr; // the station whose name came last
 
     quint64 now() const { return f->clock.tickCount(); }
-
-    // The alarm clock's timer on the fake clock, as it arms itself.
-    void runAlarm()
-    {
-        const int next = w->AlarmClock->nextCheckInMs();
-        if (next < 0) return;
-        f->clock.at(now() + quint64(next), [this] {
-            w->AlarmClock->Check();
-            runAlarm();
-        });
-    }
 
     // The V4L2 tuner's once-a-second look at its device, on the fake clock.
     void runDeviceWatch(QTimer* watch, quint64 at)
@@ -533,7 +522,6 @@ private slots:
         connect(w->Timer, &TDueTimer::minuteTurned, this, [&] { ++minutes; });
         connect(w->Timer, &TDueTimer::timeout, this, [&] { ++gridTicks; });
 
-        runAlarm();
         if (rds) {
             auto* watch = w->Tuner->findChild<QTimer*>();
             QVERIFY(watch);
