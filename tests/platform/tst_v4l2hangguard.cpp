@@ -1,7 +1,9 @@
-// A V4L2 handle whose driver hangs: the caller waits its patience once, then is answered at once
-// until the driver returns, and nothing the late call writes reaches the caller.
+// A V4L2 handle whose driver hangs, in a call or in the open of a second handle: the caller waits
+// its patience once, then is answered at once until the driver returns, and nothing the late
+// call writes reaches the caller.
 #include "fakes/StuckV4l2Device.h"
 #include "platform/v4l2/V4l2HangGuard.h"
+#include "rds/RdsSource.h"
 
 #include <QTest>
 #include <cerrno>
@@ -80,6 +82,57 @@ private slots:
         QCOMPARE(guard.ioctl(VIDIOC_G_TUNER, &t), 0);
         QCOMPARE(int(t.index & 0xFF), int(VIDIOC_G_TUNER & 0xFF));
         QCOMPARE(control->entered.load(), 2);
+    }
+
+    // Stuck in the open of a second handle (a seek's, the RDS reader's): ETIMEDOUT at once, and
+    // the calls and opens after it do not reach the driver until it returns; then the handle
+    // opens and calls as usual. A handle closed meanwhile leaves the device to the open.
+    void stuckOpenOfASecondHandle_data()
+    {
+        QTest::addColumn<bool>("rds");
+        QTest::addColumn<bool>("closedWhileStuck");
+        QTest::newRow("a seek's handle") << false << false;
+        QTest::newRow("the RDS reader's") << true << false;
+        QTest::newRow("a seek's, closed while stuck") << false << true;
+    }
+    void stuckOpenOfASecondHandle()
+    {
+        QFETCH(bool, rds);
+        QFETCH(bool, closedWhileStuck);
+        auto control = std::make_shared<StuckV4l2Device::Control>();
+        control->hold();
+        auto guard =
+            std::make_unique<V4l2HangGuard>(std::make_unique<StuckV4l2Device>(control), 0ms);
+        const auto openAside = [&guard, rds](int* err) {
+            return rds ? bool(guard->openRds(err)) : bool(guard->openBlocking(err));
+        };
+        int err = 0;
+        QVERIFY(!openAside(&err));
+        QCOMPARE(err, ETIMEDOUT);
+        QVERIFY(guard->hung());
+        err = 0;
+        QVERIFY(!guard->openBlocking(&err));
+        QCOMPARE(err, ETIMEDOUT);
+        QVERIFY(!guard->openRds(&err));
+        v4l2_control c{};
+        QCOMPARE(guard->ioctl(VIDIOC_G_CTRL, &c), ETIMEDOUT);
+        QCOMPARE(control->entered.load(), 1);
+        if (closedWhileStuck) guard.reset();
+        QVERIFY(!control->destroyed);
+        control->release();
+        if (closedWhileStuck) {
+            for (int i = 0; i < 10000000 && !control->destroyed; ++i)
+                std::this_thread::yield();
+            QVERIFY(control->destroyed);
+            return;
+        }
+        QVERIFY(freed(*guard));
+        guard->setPatience(10s);
+        // The device's own answer now: it gives no second handle.
+        QVERIFY(!openAside(&err));
+        QCOMPARE(err, ENOTSUP);
+        QCOMPARE(guard->ioctl(VIDIOC_G_CTRL, &c), 0);
+        QCOMPARE(control->entered.load(), 3);
     }
 
     // Closed while its driver hangs: the handle goes at once, the device when the call returns.
