@@ -25,6 +25,14 @@ bool freed(const V4l2HangGuard& guard)
     return !guard.hung();
 }
 
+// Spins (yielding, never sleeping) until count calls or opens have reached the driver.
+bool reached(const StuckV4l2Device::Control& control, int count)
+{
+    for (int i = 0; i < 10000000 && control.entered < count; ++i)
+        std::this_thread::yield();
+    return control.entered == count;
+}
+
 } // namespace
 
 class TestV4l2HangGuard : public QObject
@@ -110,6 +118,8 @@ private slots:
         QVERIFY(!openAside(&err));
         QCOMPARE(err, ETIMEDOUT);
         QVERIFY(guard->hung());
+        // Given up on, whether or not its thread has reached the driver yet.
+        QVERIFY(reached(*control, 1));
         err = 0;
         QVERIFY(!guard->openBlocking(&err));
         QCOMPARE(err, ETIMEDOUT);

@@ -70,6 +70,13 @@ const QString kNode = QStringLiteral("/dev/radio0");
 // on a thread of its own, waited for only so long.
 struct StuckOpenRig {
     StuckOpenRig() { radio = script.add(kNode, plain()); }
+    // Spins (yielding, never sleeping) until count opens have reached the driver.
+    bool reached(int count) const
+    {
+        for (int i = 0; i < 10000000 && control->entered < count; ++i)
+            std::this_thread::yield();
+        return control->entered == count;
+    }
     // Spins (yielding, never sleeping) until the open stuck in the driver has returned.
     bool openEnded() const
     {
@@ -273,7 +280,7 @@ private slots:
         }
         // Back while the driver still holds the open: the caller never waited on it.
         QVERIFY(rig.nodes.opening(kNode));
-        QCOMPARE(rig.control->entered.load(), 1);
+        QVERIFY(rig.reached(1));
         rig.control->release();
         QVERIFY(rig.openEnded());
         // What the late open opened was closed again; the next open is a new one.
@@ -312,7 +319,7 @@ private slots:
         QCOMPARE(err.text(), QStringLiteral("WAVEDECK: the radio /dev/radio0 does not answer "
                                             "(opening waits); WAVEDECK goes on without it until "
                                             "it does\n"));
-        QCOMPARE(rig.control->entered.load(), 2);
+        QVERIFY(rig.reached(2));
         QCOMPARE(returned.count(), 0);
         QVERIFY(!tuner.On());
 

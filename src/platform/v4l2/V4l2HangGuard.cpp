@@ -198,8 +198,8 @@ std::unique_ptr<Handle> V4l2HangGuard::openAside(std::unique_ptr<Handle> (*open)
         int err = 0;
     };
     auto opened = std::make_shared<Opened>();
-    // The state keeps the device while the open runs, even past this handle's end. Opening a
-    // second handle reads only the node's path, so it may run beside the thread's calls.
+    // The state keeps the device while the open runs, even past this handle's end. It never
+    // runs beside a call: none starts while it runs, and it starts while none is in the driver.
     runWithin(
         [state = m_state, opened, open] {
             int e = 0;
