@@ -6,6 +6,7 @@
 #include "rds/RdsSource.h"
 
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <linux/videodev2.h>
 #include <thread>
@@ -143,6 +144,61 @@ private slots:
         QCOMPARE(err, ENOTSUP);
         QCOMPARE(guard->ioctl(VIDIOC_G_CTRL, &c), 0);
         QCOMPARE(control->entered.load(), 3);
+    }
+
+    // A device opened on the handle's own thread: in time it is the handle's; a failed open's
+    // errno comes back; an open stuck in the driver is given up on after the patience, and what
+    // it opens late is closed before it counts as ended.
+    void openedOnItsOwnThread_data()
+    {
+        QTest::addColumn<bool>("stuck");
+        QTest::addColumn<int>("openErr");
+        QTest::newRow("in time") << false << 0;
+        QTest::newRow("refused: EACCES") << false << EACCES;
+        QTest::newRow("stuck, opens late") << true << 0;
+        QTest::newRow("stuck, fails late") << true << EIO;
+    }
+    void openedOnItsOwnThread()
+    {
+        QFETCH(bool, stuck);
+        QFETCH(int, openErr);
+        auto driver = std::make_shared<StuckV4l2Device::Control>(); // the node's open
+        auto device = std::make_shared<StuckV4l2Device::Control>(); // the device it gives
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        if (stuck) driver->hold();
+        int err = 0;
+        auto guard = V4l2HangGuard::open(
+            [driver, device, openErr](int* e) -> std::unique_ptr<platform::V4l2Device> {
+                driver->wait();
+                if (openErr) {
+                    *e = openErr;
+                    return nullptr;
+                }
+                return std::make_unique<StuckV4l2Device>(device);
+            },
+            &err, stuck ? 0ms : 10s, [ended] { *ended = true; });
+        if (stuck) {
+            QVERIFY(!guard);
+            QCOMPARE(err, ETIMEDOUT);
+            driver->release();
+            for (int i = 0; i < 10000000 && !*ended; ++i)
+                std::this_thread::yield();
+            QVERIFY(*ended);
+            QCOMPARE(device->destroyed.load(), openErr == 0);
+            return;
+        }
+        if (openErr) {
+            QVERIFY(!guard);
+            QCOMPARE(err, openErr);
+            return;
+        }
+        QVERIFY(guard);
+        QCOMPARE(guard->path(), QStringLiteral("/dev/radio9"));
+        v4l2_tuner t{};
+        QCOMPARE(guard->ioctl(VIDIOC_G_TUNER, &t), 0);
+        QCOMPARE(int(t.index & 0xFF), int(VIDIOC_G_TUNER & 0xFF));
+        QCOMPARE(device->calls.load(), 1);
+        QVERIFY(!device->destroyed);
     }
 
     // Closed while its driver hangs: the handle goes at once, the device when the call returns.

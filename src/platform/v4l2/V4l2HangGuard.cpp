@@ -52,11 +52,12 @@ struct V4l2HangGuard::State {
     std::mutex mutex;
     std::condition_variable changed;
     bool stop = false;
-    bool pending = false;   // a call waits for the thread
-    bool running = false;   // the thread is in the driver
-    bool done = false;      // the call's answer is in
-    bool abandoned = false; // its caller stopped waiting
-    bool opening = false;   // a second handle is being opened off the caller's thread
+    bool pending = false;            // a call waits for the thread
+    bool running = false;            // the thread is in the driver
+    bool done = false;               // the call's answer is in
+    bool abandoned = false;          // its caller stopped waiting
+    bool opening = false;            // the device, or a second handle, is being opened
+    std::atomic<bool> opened{false}; // the device's own open has returned, looked at unlocked
     unsigned long request = 0;
     std::vector<unsigned char> arg;
     int err = 0;
@@ -103,6 +104,56 @@ V4l2HangGuard::V4l2HangGuard(std::unique_ptr<V4l2Device> device, std::chrono::mi
 {
     m_state->device = std::move(device);
     std::thread([state = m_state] { state->serve(); }).detach();
+}
+
+V4l2HangGuard::V4l2HangGuard(std::shared_ptr<State> state, QString path,
+                             std::chrono::milliseconds patience)
+    : m_state(std::move(state)), m_path(std::move(path)), m_patience(patience)
+{
+}
+
+std::unique_ptr<V4l2HangGuard> V4l2HangGuard::open(Opener open, int* err,
+                                                   std::chrono::milliseconds patience,
+                                                   std::function<void()> ended)
+{
+    auto state = std::make_shared<State>();
+    state->opening = true;
+    // One thread for the open and the calls after it: a second would cost an open its start.
+    std::thread([state, open = std::move(open), ended = std::move(ended)]() mutable {
+        int e = 0;
+        std::unique_ptr<V4l2Device> device = open(&e);
+        open = nullptr;
+        bool serving = false;
+        {
+            std::lock_guard lock(state->mutex);
+            state->opening = false;
+            state->err = e;
+            serving = device && !state->abandoned;
+            if (serving) state->device = std::move(device);
+            state->done = true;
+            state->opened.store(true, std::memory_order_release);
+            state->changed.notify_all();
+        }
+        // Opened too late for anyone: closed here.
+        device.reset();
+        if (ended) ended();
+        if (serving) state->serve();
+    }).detach();
+    lookFor(kCallerLooks, [&state] { return state->opened.load(std::memory_order_acquire); });
+    std::unique_lock lock(state->mutex);
+    if (!state->changed.wait_for(lock, patience, [&state] { return state->done; })) {
+        state->abandoned = true;
+        if (err) *err = ETIMEDOUT;
+        return nullptr;
+    }
+    state->done = false;
+    if (!state->device) {
+        if (err) *err = state->err;
+        return nullptr;
+    }
+    const QString path = state->device->path();
+    lock.unlock();
+    return std::unique_ptr<V4l2HangGuard>(new V4l2HangGuard(std::move(state), path, patience));
 }
 
 V4l2HangGuard::~V4l2HangGuard()

@@ -35,14 +35,23 @@ public:
     bool hung() const;
     void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
 
-    // Runs open (an open(2) of a node, which a driver can hang in as in any call) on a thread of
-    // its own and waits at most patience for it to end. One that did not is left to end by
-    // itself: it tells its caller, through what it captured, whether it ended, and closes what it
-    // opened once the caller has given up on it.
-    static void runWithin(std::function<void()> open, std::chrono::milliseconds patience);
+    // A device opened through open (an open(2) of a node, which a driver can hang in as in any
+    // call) on the thread its calls then run on, waited for as long as a call is. Null and *err
+    // set when it failed, ETIMEDOUT when it did not return in time: it is left to end by itself
+    // and what it opened late is closed. ended, where given, runs on that thread once the open
+    // has returned and anything it opened late is closed.
+    using Opener = std::function<std::unique_ptr<V4l2Device>(int* err)>;
+    static std::unique_ptr<V4l2HangGuard> open(Opener open, int* err,
+                                               std::chrono::milliseconds patience = kPatience,
+                                               std::function<void()> ended = {});
 
 private:
     struct State;
+    V4l2HangGuard(std::shared_ptr<State> state, QString path, std::chrono::milliseconds patience);
+    // Runs open on a thread of its own and waits at most patience for it to end. One that did
+    // not is left to end by itself: it tells its caller, through what it captured, whether it
+    // ended, and closes what it opened once the caller has given up on it.
+    static void runWithin(std::function<void()> open, std::chrono::milliseconds patience);
     // A second handle on the node, opened through open on a thread of its own.
     template <typename Handle>
     std::unique_ptr<Handle> openAside(std::unique_ptr<Handle> (*open)(V4l2Device&, int*), int* err);
