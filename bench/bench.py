@@ -466,6 +466,12 @@ def rows_for(results, groups):
                             f"{median([v['tuner_us_per_tuning'] for v in v4]):.1f} us a tuning",
                             f"{median([v['bare_us_per_tuning'] for v in v4]):.1f} us of bare "
                             "ioctls", f"+{diff:.1f} us", "<= +1 ms a tuning", diff <= 1000))
+            opened = median([v["guarded_open_us"] - v["bare_open_us"] for v in v4])
+            rows.append(Row(f"V4L2 open off the GUI thread ({v4[0]['opens']} opens)",
+                            f"{median([v['guarded_open_us'] for v in v4]):.1f} us an open",
+                            f"{median([v['bare_open_us'] for v in v4]):.1f} us of bare "
+                            "open and close", f"+{opened:.1f} us", "<= +5 ms an open",
+                            opened <= 5000))
         else:
             row = missing(name, [results], "v4l2")
             row.cells[4] = "<= +1 ms a tuning over the bare loop"
