@@ -120,6 +120,7 @@ struct Effect {
     bool volume = false;      // steps up or down to the volume asked for
     bool raise = false;
     bool quit = false;
+    bool pauseAtZero = false; // the verbs are a pause when the value is 0.0, else none
 };
 
 const std::map<QString, Effect>& effects()
@@ -131,11 +132,12 @@ const std::map<QString, Effect>& effects()
         {QStringLiteral("org.mpris.MediaPlayer2.Player.Pause"), {{TRemoteVerb::Mute}}},
         {QStringLiteral("org.mpris.MediaPlayer2.Player.Stop"), {{TRemoteVerb::Mute}}},
         {QStringLiteral("org.mpris.MediaPlayer2.Player.PlayPause"), {{TRemoteVerb::ToggleMute}}},
-        // Live radio: nothing to seek in, no position, no address to open, one rate.
+        // Live radio: nothing to seek in, no position, no address to open, one rate (0.0 is
+        // a pause).
         {QStringLiteral("org.mpris.MediaPlayer2.Player.Seek"), {}},
         {QStringLiteral("org.mpris.MediaPlayer2.Player.SetPosition"), {}},
         {QStringLiteral("org.mpris.MediaPlayer2.Player.OpenUri"), {}},
-        {QStringLiteral("org.mpris.MediaPlayer2.Player.Rate"), {}},
+        {QStringLiteral("org.mpris.MediaPlayer2.Player.Rate"), {{}, false, false, false, true}},
         {QStringLiteral("org.mpris.MediaPlayer2.Player.Volume"), {{}, true}},
         {QStringLiteral("org.mpris.MediaPlayer2.Raise"), {{}, false, true}},
         {QStringLiteral("org.mpris.MediaPlayer2.Quit"), {{}, false, false, true}},
@@ -296,7 +298,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QList<TRemoteVerb> verbs;
             for (const TRemoteCommand& c : sent)
                 verbs << c.verb;
-            FUZZ_CHECK(verbs == effect->second.verbs);
+            const bool pause = effect->second.pauseAtZero && args.front().toDouble() == 0.0;
+            FUZZ_CHECK(verbs ==
+                       (pause ? QList<TRemoteVerb>{TRemoteVerb::Mute} : effect->second.verbs));
         }
         FUZZ_CHECK(raised - raisedBefore == int(effect->second.raise));
         FUZZ_CHECK(quit - quitBefore == int(effect->second.quit));
