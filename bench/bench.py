@@ -35,8 +35,18 @@ PENDING_ROWS = (
     ("sound loop: latency, CPU (against alsaloop / pw-loopback)", "<= 60 ms, <= 1% of a core",
      "measured in the kernel rig: kernel_sound_bench, kernel_sound_server_bench (docs/BENCHMARKS.md)"),
 )
-GROUPS = ("tuning", "fill", "v4l2", "rds", "tick", "floating", "docked", "slide", "pending")
+GROUPS = ("tuning", "fill", "v4l2", "rds", "tick", "floating", "docked", "armed", "slide",
+          "pending")
 DOCKED_SETTINGS = {"Dock": "Top", "AutoHide": 1}
+
+
+def armed_settings():
+    """Floating with the daily alarm armed for a moment about twelve hours away: what a user
+    who keeps the radio as an alarm clock leaves running all day."""
+    at = time.localtime(time.time() + 12 * 3600)
+    hour = at.tm_hour % 12 or 12
+    return {"AlarmActive": 1, "AlarmFreq": " 95.800",
+            "AlarmTime": f"{hour}:{at.tm_min:02d}:00 {'AM' if at.tm_hour < 12 else 'PM'}"}
 POINTER_PARK = (512, 600)  # well away from the bar, docked or floating
 
 
@@ -296,12 +306,14 @@ def measure_desktops(tools, groups, idle_s, settle_s, quiet_s, order):
         programs = {}
         need_float = "floating" in groups or "slide" in groups
         starts = []
-        if "floating" in groups or "docked" in groups:
+        if "floating" in groups or "docked" in groups or "armed" in groups:
             starts.append(("reference", None, False))
         if need_float:
             starts.append(("floating", None, True))
         if "docked" in groups:
             starts.append(("docked", DOCKED_SETTINGS, True))
+        if "armed" in groups:
+            starts.append(("armed", armed_settings(), True))
         if order % 2:
             starts.reverse()
         for name, settings, is_wavedeck in starts:
@@ -454,6 +466,12 @@ def rows_for(results, groups):
                             f"{median([v['tuner_us_per_tuning'] for v in v4]):.1f} us a tuning",
                             f"{median([v['bare_us_per_tuning'] for v in v4]):.1f} us of bare "
                             "ioctls", f"+{diff:.1f} us", "<= +1 ms a tuning", diff <= 1000))
+            opened = median([v["guarded_open_us"] - v["bare_open_us"] for v in v4])
+            rows.append(Row(f"V4L2 open off the GUI thread ({v4[0]['opens']} opens)",
+                            f"{median([v['guarded_open_us'] for v in v4]):.1f} us an open",
+                            f"{median([v['bare_open_us'] for v in v4]):.1f} us of bare "
+                            "open and close", f"+{opened:.1f} us", "<= +5 ms an open",
+                            opened <= 5000))
         else:
             row = missing(name, [results], "v4l2")
             row.cells[4] = "<= +1 ms a tuning over the bare loop"
@@ -532,6 +550,16 @@ def rows_for(results, groups):
                             "" if hidden else "the bar did not stay hidden"))
         else:
             rows.append(missing(name, desk, "docked"))
+
+    if "armed" in groups:
+        ar = median(collect(desk, "armed", "wakeups_per_s"))
+        name = "idle wake-ups, floating, alarm armed"
+        ref = median(collect(desk, "reference", "wakeups_per_s"))
+        if ar is not None and ref is not None:
+            rows.append(Row(name, f"{ar:.3f}/s", f"{ref:.3f}/s", f"+{ar - ref:.3f}/s",
+                            "<= +0.05/s over the bare window", ar - ref <= 0.05))
+        else:
+            rows.append(missing(name, desk, "armed"))
 
     if "slide" in groups:
         slides = [r["slide"] for r in desk if isinstance(r.get("slide"), list)]
@@ -665,7 +693,7 @@ def main():
             results["starts"] = measure_starts(Tools, 1 if args.quick else args.starts)
         except (NotMeasured, AssertionError) as e:
             results["starts"] = {"error": str(e)}
-    desktop_groups = [g for g in groups if g in ("floating", "docked", "slide")]
+    desktop_groups = [g for g in groups if g in ("floating", "docked", "armed", "slide")]
     if desktop_groups:
         results["desktop"] = []
         for i in range(runs):

@@ -1,6 +1,7 @@
 // The V4L2 tuner's own cost: TV4l2Tuner::TuneAndSense on a real radio node, on a clock whose
 // sleep does not sleep, held against a bare loop of the same ioctls on the same node in the same
-// run. What is left over is the tuner's work besides the driver's. Prints one JSON object.
+// run. What is left over is the tuner's work besides the driver's. Then the node's open as the
+// program makes it, against a bare open and close. Prints one JSON object.
 //   wd_bench_v4l2 [--quick] [--tunings N] [/dev/radioN]
 // Exits 77 when the machine has no radio node, 1 when a run went wrong (the device not where it
 // was tuned, the tuner's calls unknown to the bare loop).
@@ -166,6 +167,25 @@ int main(int argc, char** argv)
     ::close(fd);
     const double asked = double(clock.askedMs() - ticks0);
 
+    // An open as the program makes it (on a thread of its own, waited for with the hang guard's
+    // patience, the handle a guarded one) against a bare open(2) and close(2) of the same node.
+    const int opens = quick ? 20 : 200;
+    qint64 guardedOpenNs = 0, bareOpenNs = 0;
+    bool everyOpen = true;
+    for (int i = 0; i < opens; ++i) {
+        timer.start();
+        int err = 0;
+        everyOpen = machine.open(path, &err) != nullptr && everyOpen;
+        guardedOpenNs += timer.nsecsElapsed();
+        timer.start();
+        const int bare =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        everyOpen = bare >= 0 && everyOpen;
+        if (bare >= 0) ::close(bare);
+        bareOpenNs += timer.nsecsElapsed();
+    }
+    if (!everyOpen) fail(QStringLiteral("%1 did not open every time").arg(path));
+
     const double tunerUs = double(tunerNs) / 1e3 / tunings;
     const double bareUs = double(bareNs) / 1e3 / tunings;
     QJsonObject out{{"measure", "v4l2_tuning"},
@@ -179,7 +199,11 @@ int main(int argc, char** argv)
                     {"g_tuner_per_tuning", gTunerPerTuning},
                     {"rounds_us_tuner_bare", roundsOut},
                     {"same_calls", sameCalls},
-                    {"device_tuned", tunedBoth}};
+                    {"device_tuned", tunedBoth},
+                    {"opens", opens},
+                    {"guarded_open_us", double(guardedOpenNs) / 1e3 / opens},
+                    {"bare_open_us", double(bareOpenNs) / 1e3 / opens},
+                    {"opened", everyOpen}};
     std::cout << QJsonDocument(out).toJson(QJsonDocument::Compact).toStdString() << std::endl;
-    return sameCalls && tunedBoth ? 0 : 1;
+    return sameCalls && tunedBoth && everyOpen ? 0 : 1;
 }

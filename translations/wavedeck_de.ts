@@ -739,6 +739,10 @@ Left out:
 Ausgelassen:
 </translation>
     </message>
+    <message>
+        <source>Cannot import presets from %1: it is not an ordinary file</source>
+        <translation>Speicher aus %1 können nicht importiert werden: es ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>TfrmPresetName</name>

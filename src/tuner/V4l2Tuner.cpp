@@ -115,6 +115,13 @@ TV4l2Tuner::TOpened TV4l2Tuner::open(platform::V4l2Nodes& nodes, platform::Clock
                     << QCoreApplication::translate("TV4l2Tuner", "%1 does not exist").arg(node);
                 out.fix = QCoreApplication::translate("TV4l2Tuner",
                                                       "Plug in the radio, or load its driver.");
+            } else if (err == ETIMEDOUT) {
+                // Its driver hangs in the open (a stick stuck in a reset); the nodes gave up.
+                problems << QCoreApplication::translate("TV4l2Tuner",
+                                                        "%1 does not answer (opening waits)")
+                                .arg(node);
+                out.fix = QCoreApplication::translate("TV4l2Tuner",
+                                                      "Unplug the radio and plug it in again.");
             } else if (err == ENOTTY) {
                 // The nodes refuse to open anything but a video4linux device.
                 problems << QCoreApplication::translate("TV4l2Tuner", "%1 is no V4L2 device node")
@@ -215,6 +222,10 @@ void TV4l2Tuner::listenToRds(quint32 caps)
     int err = 0;
     std::unique_ptr<rds::RdsSource> source = m_device->openRds(&err);
     if (!source) {
+        if (err == ETIMEDOUT) {
+            ok(err, "opening its RDS");
+            return;
+        }
         say(QStringLiteral("the radio %1 gives no RDS to read (%2); stations stay unnamed")
                 .arg(m_path, errorText(err)));
         return;
@@ -450,7 +461,11 @@ bool TV4l2Tuner::StartSeek(bool up)
     int err = 0;
     auto job = std::make_shared<SeekJob>();
     job->device = m_device->openBlocking(&err);
-    if (!job->device) return false;
+    if (!job->device) {
+        // The program's own scan steps instead.
+        if (err == ETIMEDOUT) ok(err, "opening");
+        return false;
+    }
     v4l2_frequency f{};
     f.tuner = 0;
     if (m_device->ioctl(VIDIOC_G_FREQUENCY, &f) != 0) return false;
@@ -564,7 +579,12 @@ void TV4l2Tuner::lookForDevice()
     for (const QString& node : nodes) {
         int err = 0;
         auto device = m_nodes.open(node, &err);
-        if (!device) continue;
+        if (!device) {
+            // A node whose driver hangs in the open is said once, as one that hangs in a call;
+            // the nodes answer at once until the open returns.
+            if (err == ETIMEDOUT && node == m_path) ok(err, "opening");
+            continue;
+        }
         v4l2_capability cap{};
         if (device->ioctl(VIDIOC_QUERYCAP, &cap) != 0) continue;
         if (latin(cap.card, sizeof cap.card) != card ||

@@ -17,10 +17,20 @@ struct ArmedCheck {
     qint64 leftWhenArmedMs;
 };
 
+// A clock that keeps no wake-ups, as the benchmarks' is: the alarm clock falls back to a timer
+// of its own on the monotonic clock.
+class ClockWithoutWakeUps : public platform::FakeClock
+{
+public:
+    using FakeClock::FakeClock;
+    std::unique_ptr<platform::WakeTimer> createWakeTimer() override { return nullptr; }
+};
+
 } // namespace
 
-// Runs TAlarmClock on a fake clock, standing in for its timer: each step advances the clock by
-// the armed interval and performs the check the timer would.
+// Runs TAlarmClock on a fake clock: run() stands in for its wake-ups, each step advancing the
+// clock by the armed interval and performing the check the wake-up would; the cases named for
+// the clock's wake-ups let the fake clock's own loop deliver them.
 class TestAlarmClock : public QObject
 {
     Q_OBJECT
@@ -41,6 +51,9 @@ private slots:
     void clockJumpPastMomentFiresAtNextCheck();
     void clockSetBackDoesNotFireEarly();
     void rearmedFromOnTimerFiresNextDay();
+    void clocksWakeUpsRunTheChecksAndNoneInBetween();
+    void wallClockSetWakesTheFarWait_data();
+    void wallClockSetWakesTheFarWait();
     void realTimerRunsTheChecks();
 
 private:
@@ -50,6 +63,7 @@ private:
     }
     // Steps through the armed checks until OnTimer or until limitMs have passed.
     QList<ArmedCheck> run(qint64 limitMs);
+    void useClockWithoutWakeUps();
 
     std::unique_ptr<platform::FakeClock> m_clock;
     std::unique_ptr<TAlarmClock> m_alarm;
@@ -59,6 +73,14 @@ private:
 void TestAlarmClock::init()
 {
     m_clock = std::make_unique<platform::FakeClock>(kStart);
+    m_alarm = std::make_unique<TAlarmClock>(*m_clock);
+    m_spy = std::make_unique<QSignalSpy>(m_alarm.get(), &TAlarmClock::OnTimer);
+}
+
+void TestAlarmClock::useClockWithoutWakeUps()
+{
+    cleanup();
+    m_clock = std::make_unique<ClockWithoutWakeUps>(kStart);
     m_alarm = std::make_unique<TAlarmClock>(*m_clock);
     m_spy = std::make_unique<QSignalSpy>(m_alarm.get(), &TAlarmClock::OnTimer);
 }
@@ -99,18 +121,24 @@ void TestAlarmClock::startsDisabledWithoutMoment()
 void TestAlarmClock::firesOnceJustAfterTheMoment_data()
 {
     QTest::addColumn<qint64>("aheadMs");
-    QTest::newRow("1 ms") << qint64(1);
-    QTest::newRow("3 s") << qint64(3000);
-    QTest::newRow("5 s") << qint64(5000);
-    QTest::newRow("5.5 s") << qint64(5500);
-    QTest::newRow("10 min") << qint64(10 * 60 * 1000);
-    QTest::newRow("2 h 30 min 250 ms") << qint64((150 * 60 + 0.25) * 1000);
-    QTest::newRow("23 h") << qint64(23LL * 3600 * 1000);
+    QTest::addColumn<bool>("wakeUps");
+    for (const bool wakeUps : {true, false}) {
+        const char* clock = wakeUps ? "" : ", no wake-ups";
+        QTest::addRow("1 ms%s", clock) << qint64(1) << wakeUps;
+        QTest::addRow("3 s%s", clock) << qint64(3000) << wakeUps;
+        QTest::addRow("5 s%s", clock) << qint64(5000) << wakeUps;
+        QTest::addRow("5.5 s%s", clock) << qint64(5500) << wakeUps;
+        QTest::addRow("10 min%s", clock) << qint64(10 * 60 * 1000) << wakeUps;
+        QTest::addRow("2 h 30 min 250 ms%s", clock) << qint64((150 * 60 + 0.25) * 1000) << wakeUps;
+        QTest::addRow("23 h%s", clock) << qint64(23LL * 3600 * 1000) << wakeUps;
+    }
 }
 
 void TestAlarmClock::firesOnceJustAfterTheMoment()
 {
     QFETCH(qint64, aheadMs);
+    QFETCH(bool, wakeUps);
+    if (!wakeUps) useClockWithoutWakeUps();
     const TDateTime moment = MSecsToDateTime(DateTimeToMSecs(Now(*m_clock)) + aheadMs);
     m_alarm->setAlarm(moment);
     QVERIFY(m_alarm->Enabled());
@@ -123,19 +151,24 @@ void TestAlarmClock::firesOnceJustAfterTheMoment()
     QVERIFY(!m_alarm->Enabled());
     QCOMPARE(m_alarm->nextCheckInMs(), -1);
 
-    // Far from the moment the process sleeps: no waits at the one-second pace and none longer
-    // than the cap; at one-second pace only in the last five seconds.
+    // Far from the moment the process sleeps: with the clock's wake-ups in one wait to the
+    // five-second mark, without them in waits no longer than the cap; at one-second pace only in
+    // the last five seconds.
     qint64 checksBeforeWindow = 0;
     for (const ArmedCheck& c : checks) {
-        QVERIFY(c.intervalMs <= TAlarmClock::kLongestWaitMs);
+        if (!wakeUps) QVERIFY(c.intervalMs <= TAlarmClock::kLongestWaitMs);
         if (c.leftWhenArmedMs > TAlarmClock::kCheckWindowMs) {
             ++checksBeforeWindow;
-            QVERIFY2(c.intervalMs == TAlarmClock::kLongestWaitMs ||
-                         c.leftWhenArmedMs - c.intervalMs == TAlarmClock::kCheckWindowMs,
+            const bool endsAtMark = c.leftWhenArmedMs - c.intervalMs == TAlarmClock::kCheckWindowMs;
+            QVERIFY2(endsAtMark || (!wakeUps && c.intervalMs == TAlarmClock::kLongestWaitMs),
                      "a wait before the five-second mark ends neither at the cap nor at the mark");
         }
     }
-    QVERIFY(checksBeforeWindow <= aheadMs / TAlarmClock::kLongestWaitMs + 1);
+    const qint64 farWaits = aheadMs > TAlarmClock::kCheckWindowMs ? 1 : 0;
+    if (wakeUps)
+        QCOMPARE(checksBeforeWindow, farWaits);
+    else
+        QVERIFY(checksBeforeWindow <= aheadMs / TAlarmClock::kLongestWaitMs + 1);
     QVERIFY(checks.size() - checksBeforeWindow <= 7);
 
     // Going off once: later checks and more time do nothing.
@@ -224,8 +257,10 @@ void TestAlarmClock::clockJumpPastMomentFiresAtNextCheck_data()
 
 void TestAlarmClock::clockJumpPastMomentFiresAtNextCheck()
 {
+    // The guard of a clock without wake-ups: the capped wait reads the wall clock again.
     QFETCH(qint64, aheadMs);
     QFETCH(qint64, jumpMs);
+    useClockWithoutWakeUps();
     m_alarm->setAlarm(MSecsToDateTime(DateTimeToMSecs(Now(*m_clock)) + aheadMs));
     const int pending = m_alarm->nextCheckInMs();
     QVERIFY(pending > 0 && pending <= TAlarmClock::kLongestWaitMs);
@@ -271,8 +306,63 @@ void TestAlarmClock::rearmedFromOnTimerFiresNextDay()
     QVERIFY(-msTo(moment + 1.0) > 0 && -msTo(moment + 1.0) <= 1000);
 }
 
+void TestAlarmClock::clocksWakeUpsRunTheChecksAndNoneInBetween()
+{
+    // Ten hours ahead: one wake-up at the five-second mark, then the last seconds' checks.
+    const TDateTime moment = MSecsToDateTime(DateTimeToMSecs(Now(*m_clock)) + 10LL * 3600 * 1000);
+    m_alarm->setAlarm(moment);
+    m_clock->runUntil(m_clock->tickCount() + 11ULL * 3600 * 1000);
+    QCOMPARE(m_spy->count(), 1);
+    QVERIFY(m_clock->wakeUps() >= 2 && m_clock->wakeUps() <= 7);
+    QVERIFY(!m_alarm->Enabled());
+    QCOMPARE(m_clock->pendingWakeTimers(), 0);
+}
+
+void TestAlarmClock::wallClockSetWakesTheFarWait_data()
+{
+    QTest::addColumn<qint64>("aheadMs");
+    QTest::addColumn<qint64>("jumpMs");
+    QTest::addColumn<bool>("goesOff");
+    QTest::newRow("set forward past it, 3 h ahead")
+        << qint64(3LL * 3600 * 1000) << qint64(4LL * 3600 * 1000) << true;
+    QTest::newRow("resume after a night")
+        << qint64(7LL * 3600 * 1000) << qint64(9LL * 3600 * 1000) << true;
+    QTest::newRow("inside the last seconds") << qint64(4000) << qint64(60000) << true;
+    QTest::newRow("set forward, still ahead")
+        << qint64(3LL * 3600 * 1000) << qint64(2LL * 3600 * 1000) << false;
+    QTest::newRow("set back") << qint64(3LL * 3600 * 1000) << qint64(-2LL * 3600 * 1000) << false;
+}
+
+void TestAlarmClock::wallClockSetWakesTheFarWait()
+{
+    QFETCH(qint64, aheadMs);
+    QFETCH(qint64, jumpMs);
+    QFETCH(bool, goesOff);
+    const TDateTime moment = MSecsToDateTime(DateTimeToMSecs(Now(*m_clock)) + aheadMs);
+    qint64 lateMs = -1;
+    connect(m_alarm.get(), &TAlarmClock::OnTimer, this, [&] { lateMs = -msTo(moment); });
+    m_alarm->setAlarm(moment);
+    const qint64 before = std::min<qint64>(60 * 1000, aheadMs / 2);
+    m_clock->runUntil(m_clock->tickCount() + quint64(before));
+    QCOMPARE(m_spy->count(), 0);
+
+    // Set by hand, by a time service stepping it, or a resume: the wall wake-up comes at once
+    // (in the last seconds the next one-second check finds it); the alarm then goes off within a
+    // second, or waits on for the moment on the new time.
+    m_clock->setNow(m_clock->now().addMSecs(jumpMs));
+    const quint64 set = m_clock->tickCount();
+    m_clock->runUntil(set + TAlarmClock::kCheckIntervalMs);
+    QCOMPARE(m_spy->count(), goesOff ? 1 : 0);
+    if (goesOff) return;
+    QVERIFY(m_alarm->nextCheckInMs() > TAlarmClock::kCheckIntervalMs);
+    m_clock->runUntil(set + quint64(aheadMs - jumpMs));
+    QCOMPARE(m_spy->count(), 1);
+    QVERIFY2(lateMs > 0 && lateMs <= 1000, qPrintable(QString::number(lateMs)));
+}
+
 void TestAlarmClock::realTimerRunsTheChecks()
 {
+    useClockWithoutWakeUps();
     m_alarm->setAlarm(MSecsToDateTime(DateTimeToMSecs(Now(*m_clock)) + 2));
     QVERIFY(m_alarm->nextCheckInMs() <= 3);
     m_clock->advance(10);

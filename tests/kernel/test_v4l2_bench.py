@@ -1,6 +1,8 @@
 """The V4L2 tuner's own cost on a real kernel: wd_bench_v4l2 on vivid's radio receiver. Each
 TV4l2Tuner::TuneAndSense, its settle waits taken by a clock that does not sleep, may cost at most
-1 ms more than a bare loop of the same ioctls on the same node in the same run. One boot."""
+1 ms more than a bare loop of the same ioctls on the same node in the same run, and an open of
+the node as the program makes it (off the GUI thread, with the hang guard's patience) at most
+5 ms more than a bare open and close. One boot."""
 
 import json
 import os
@@ -13,6 +15,10 @@ import rig  # noqa: E402
 BENCH = os.environ.get("WAVEDECK_BENCH_V4L2", "")
 BENCH_RDS = os.environ.get("WAVEDECK_BENCH_RDS", "")
 LIMIT_US = 1000.0
+# An open waits for a thread's start, which under TCG alone costs hundreds of microseconds and
+# more on a busy host (measured: 0.4 to 1.3 ms over a bare open). A radio is opened at the start
+# and once a second while it is gone: 5 ms is still nothing there.
+OPEN_LIMIT_US = 5000.0
 # Reading RDS: at most a thousandth of one core more than the same tuner without it (under TCG
 # the idle process itself costs about that much).
 RDS_LIMIT_PERCENT = 0.1
@@ -61,6 +67,13 @@ class V4l2TuningCost(unittest.TestCase):
         self.assertLessEqual(r["difference_us_per_tuning"], LIMIT_US,
                              f"{r['tuner_us_per_tuning']:.1f} us a tuning against "
                              f"{r['bare_us_per_tuning']:.1f} us of bare ioctls: {r}")
+
+    def test_an_open_off_the_gui_thread_costs_at_most_5_ms_over_a_bare_one(self):
+        r = self.measured()
+        self.assertTrue(r["opened"], r)
+        self.assertLessEqual(r["guarded_open_us"] - r["bare_open_us"], OPEN_LIMIT_US,
+                             f"{r['guarded_open_us']:.1f} us an open against "
+                             f"{r['bare_open_us']:.1f} us of a bare open and close: {r}")
 
 
     def test_reading_rds_costs_under_a_thousandth_of_a_core(self):

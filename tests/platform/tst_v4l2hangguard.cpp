@@ -1,9 +1,12 @@
-// A V4L2 handle whose driver hangs: the caller waits its patience once, then is answered at once
-// until the driver returns, and nothing the late call writes reaches the caller.
+// A V4L2 handle whose driver hangs, in a call or in the open of a second handle: the caller waits
+// its patience once, then is answered at once until the driver returns, and nothing the late
+// call writes reaches the caller.
 #include "fakes/StuckV4l2Device.h"
 #include "platform/v4l2/V4l2HangGuard.h"
+#include "rds/RdsSource.h"
 
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <linux/videodev2.h>
 #include <thread>
@@ -21,6 +24,14 @@ bool freed(const V4l2HangGuard& guard)
     for (int i = 0; i < 10000000 && guard.hung(); ++i)
         std::this_thread::yield();
     return !guard.hung();
+}
+
+// Spins (yielding, never sleeping) until count calls or opens have reached the driver.
+bool reached(const StuckV4l2Device::Control& control, int count)
+{
+    for (int i = 0; i < 10000000 && control.entered < count; ++i)
+        std::this_thread::yield();
+    return control.entered == count;
 }
 
 } // namespace
@@ -80,6 +91,114 @@ private slots:
         QCOMPARE(guard.ioctl(VIDIOC_G_TUNER, &t), 0);
         QCOMPARE(int(t.index & 0xFF), int(VIDIOC_G_TUNER & 0xFF));
         QCOMPARE(control->entered.load(), 2);
+    }
+
+    // Stuck in the open of a second handle (a seek's, the RDS reader's): ETIMEDOUT at once, and
+    // the calls and opens after it do not reach the driver until it returns; then the handle
+    // opens and calls as usual. A handle closed meanwhile leaves the device to the open.
+    void stuckOpenOfASecondHandle_data()
+    {
+        QTest::addColumn<bool>("rds");
+        QTest::addColumn<bool>("closedWhileStuck");
+        QTest::newRow("a seek's handle") << false << false;
+        QTest::newRow("the RDS reader's") << true << false;
+        QTest::newRow("a seek's, closed while stuck") << false << true;
+    }
+    void stuckOpenOfASecondHandle()
+    {
+        QFETCH(bool, rds);
+        QFETCH(bool, closedWhileStuck);
+        auto control = std::make_shared<StuckV4l2Device::Control>();
+        control->hold();
+        auto guard =
+            std::make_unique<V4l2HangGuard>(std::make_unique<StuckV4l2Device>(control), 0ms);
+        const auto openAside = [&guard, rds](int* err) {
+            return rds ? bool(guard->openRds(err)) : bool(guard->openBlocking(err));
+        };
+        int err = 0;
+        QVERIFY(!openAside(&err));
+        QCOMPARE(err, ETIMEDOUT);
+        QVERIFY(guard->hung());
+        // Given up on, whether or not its thread has reached the driver yet.
+        QVERIFY(reached(*control, 1));
+        err = 0;
+        QVERIFY(!guard->openBlocking(&err));
+        QCOMPARE(err, ETIMEDOUT);
+        QVERIFY(!guard->openRds(&err));
+        v4l2_control c{};
+        QCOMPARE(guard->ioctl(VIDIOC_G_CTRL, &c), ETIMEDOUT);
+        QCOMPARE(control->entered.load(), 1);
+        if (closedWhileStuck) guard.reset();
+        QVERIFY(!control->destroyed);
+        control->release();
+        if (closedWhileStuck) {
+            for (int i = 0; i < 10000000 && !control->destroyed; ++i)
+                std::this_thread::yield();
+            QVERIFY(control->destroyed);
+            return;
+        }
+        QVERIFY(freed(*guard));
+        guard->setPatience(10s);
+        // The device's own answer now: it gives no second handle.
+        QVERIFY(!openAside(&err));
+        QCOMPARE(err, ENOTSUP);
+        QCOMPARE(guard->ioctl(VIDIOC_G_CTRL, &c), 0);
+        QCOMPARE(control->entered.load(), 3);
+    }
+
+    // A device opened on the handle's own thread: in time it is the handle's; a failed open's
+    // errno comes back; an open stuck in the driver is given up on after the patience, and what
+    // it opens late is closed before it counts as ended.
+    void openedOnItsOwnThread_data()
+    {
+        QTest::addColumn<bool>("stuck");
+        QTest::addColumn<int>("openErr");
+        QTest::newRow("in time") << false << 0;
+        QTest::newRow("refused: EACCES") << false << EACCES;
+        QTest::newRow("stuck, opens late") << true << 0;
+        QTest::newRow("stuck, fails late") << true << EIO;
+    }
+    void openedOnItsOwnThread()
+    {
+        QFETCH(bool, stuck);
+        QFETCH(int, openErr);
+        auto driver = std::make_shared<StuckV4l2Device::Control>(); // the node's open
+        auto device = std::make_shared<StuckV4l2Device::Control>(); // the device it gives
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        if (stuck) driver->hold();
+        int err = 0;
+        auto guard = V4l2HangGuard::open(
+            [driver, device, openErr](int* e) -> std::unique_ptr<platform::V4l2Device> {
+                driver->wait();
+                if (openErr) {
+                    *e = openErr;
+                    return nullptr;
+                }
+                return std::make_unique<StuckV4l2Device>(device);
+            },
+            &err, stuck ? 0ms : 10s, [ended] { *ended = true; });
+        if (stuck) {
+            QVERIFY(!guard);
+            QCOMPARE(err, ETIMEDOUT);
+            driver->release();
+            for (int i = 0; i < 10000000 && !*ended; ++i)
+                std::this_thread::yield();
+            QVERIFY(*ended);
+            QCOMPARE(device->destroyed.load(), openErr == 0);
+            return;
+        }
+        if (openErr) {
+            QVERIFY(!guard);
+            QCOMPARE(err, openErr);
+            return;
+        }
+        QVERIFY(guard);
+        QCOMPARE(guard->path(), QStringLiteral("/dev/radio9"));
+        v4l2_tuner t{};
+        QCOMPARE(guard->ioctl(VIDIOC_G_TUNER, &t), 0);
+        QCOMPARE(int(t.index & 0xFF), int(VIDIOC_G_TUNER & 0xFF));
+        QCOMPARE(device->calls.load(), 1);
+        QVERIFY(!device->destroyed);
     }
 
     // Closed while its driver hangs: the handle goes at once, the device when the call returns.

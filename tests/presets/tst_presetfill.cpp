@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -393,12 +395,30 @@ private slots:
         QTest::newRow("unknown") << fixture(QStringLiteral("unknown.txt")) << ": line 1:";
         QTest::newRow("missing") << fixture(QStringLiteral("no-such-file.csv"))
                                  << "no-such-file.csv: ";
-        QTest::newRow("endless") << QStringLiteral("/dev/zero") << "too large";
+        QTest::newRow("too large") << QStringLiteral("large") << "too large";
+        QTest::newRow("a device") << QStringLiteral("/dev/zero") << "not an ordinary file";
+        QTest::newRow("a folder") << QStringLiteral("/") << "not an ordinary file";
+        // Opened plainly, a pipe nobody writes to waits in open() for ever.
+        QTest::newRow("a named pipe without a writer")
+            << QStringLiteral("fifo") << "not an ordinary file";
     }
     void brokenImportsRaiseAndImportNothing()
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (file == QLatin1String("large")) {
+            file = dir.filePath(QStringLiteral("large.csv"));
+            QFile big(file);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            const QByteArray line = "95.8,Name\n";
+            for (int i = 0; i < (1 << 20) / line.size() + 1; ++i)
+                big.write(line);
+        }
+        if (file == QLatin1String("fifo")) {
+            file = dir.filePath(QStringLiteral("fifo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
         MainFixture f;
         TfrmMain& w = f.start();
         Confirmation c;

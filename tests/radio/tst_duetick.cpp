@@ -110,7 +110,6 @@ struct Session {
             w.Timer->stop();
             every500(f, w, origin + 500);
         }
-        runAlarm(f, w);
         for (const Step& s : steps)
             f.clock.at(origin + quint64(s.at), [&w, input = s.input] { input(w); });
         f.clock.runUntil(origin + quint64(until));
@@ -127,16 +126,6 @@ struct Session {
             if (next < f.clock.tickCount()) next = f.clock.tickCount() + 500;
             every500(f, w, next);
             w.TimerTimer();
-        });
-    }
-
-    static void runAlarm(MainFixture& f, TfrmMain& w)
-    {
-        const int next = w.AlarmClock->nextCheckInMs();
-        if (next < 0) return;
-        f.clock.at(f.clock.tickCount() + quint64(next), [&f, &w] {
-            w.AlarmClock->Check();
-            runAlarm(f, w);
         });
     }
 };
@@ -390,8 +379,8 @@ private slots:
         }
     }
 
-    // The alarm has a timer of its own: it goes off in the first second of its minute while the
-    // tick sleeps, and the tick goes on sleeping after it.
+    // The alarm has wake-ups of its own on the clock: it goes off in the first second of its
+    // minute while the tick sleeps, and the tick goes on sleeping after it.
     void theAlarmGoesOffWhileTheTickSleeps()
     {
         MainFixture f;
@@ -401,7 +390,6 @@ private slots:
         f.store("AlarmFreq", " 95.800");
         const quint64 origin = f.clock.tickCount();
         TfrmMain& w = f.start();
-        Session::runAlarm(f, w);
         bool sleptBefore = false;
         f.clock.at(origin + 59700, [&] { sleptBefore = !w.Timer->gridArmed(); });
         f.clock.runUntil(origin + 59799);

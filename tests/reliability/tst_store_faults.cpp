@@ -285,6 +285,49 @@ private slots:
     // Another process's lock is waited for a second at most, in small steps of the clock, never
     // blocking: a lock let go meanwhile lets the write land; one still held loses it, and the
     // writes after that try once without waiting until the lock is had again.
+    // A holder slower than the wait but still writing (another copy's fsync on a busy disk) is
+    // not taken for a stuck one: once the file has changed under it, the next write waits for
+    // the lock again and lands. Taken for stuck, every later write that met the other copy's lock
+    // was lost at once; two writers lost hundreds of values under load.
+    void slowHolderThatWritesIsWaitedForAgain_data()
+    {
+        QTest::addColumn<bool>("holderWrote");
+        QTest::newRow("the holder wrote meanwhile") << true;
+        QTest::newRow("the holder wrote nothing") << false;
+    }
+    void slowHolderThatWritesIsWaitedForAgain()
+    {
+        QFETCH(bool, holderWrote);
+        constexpr quint64 wait = platform::JsonFileBacking::kLockWaitMs;
+        writeFile(filePath(), "{\"X\": 20}");
+        auto held = std::make_unique<HeldLock>(filePath() + QStringLiteral(".lock"));
+        QVERIFY(held->held());
+        ReleasingClock clock;
+        platform::JsonFileBacking backing(m_dir.path(), clock);
+        TRegistryEnhanced reg(backing, kKey);
+        StderrCapture err;
+        reg.WriteValue("Y", TValue(30));
+        QCOMPARE(reg.ReadValue("Y", TValue(10)), TValue(10));
+
+        // The other copy writes its value under its lock, then holds the lock for its next
+        // write a while longer, and lets go 200 ms into this copy's next wait.
+        if (holderWrote) writeFile(filePath(), "{\"X\": 21, \"Z\": 1}");
+        clock.releaseAfter(200, std::move(held));
+        const quint64 start = clock.tickCount();
+        reg.WriteValue("Y", TValue(31));
+        const quint64 waited = clock.tickCount() - start;
+        if (holderWrote) {
+            QCOMPARE(waited, quint64(200));
+            QCOMPARE(reg.ReadValue("Y", TValue(10)), TValue(31));
+            QCOMPARE(reg.ReadValue("X", TValue(10)), TValue(21));
+        } else {
+            QCOMPARE(waited, quint64(0));
+            QCOMPARE(reg.ReadValue("Y", TValue(10)), TValue(10));
+        }
+        QVERIFY(waited < wait);
+        QCOMPARE(err.text().count(QLatin1Char('\n')), 1);
+    }
+
     void lockIsWaitedForASecondAtMost_data()
     {
         QTest::addColumn<int>("heldForMs"); // -1: throughout

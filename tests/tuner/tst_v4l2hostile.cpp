@@ -1,19 +1,27 @@
 // TV4l2Tuner against drivers that lie or break: ranges that hold no FM station, readings far from
-// where the device was sent, signals outside their scale, failures of every call. Nothing may
-// crash, the panel keeps a sensible frequency, and each kind of fault is said once.
+// where the device was sent, signals outside their scale, failures of every call, a driver that
+// hangs in its open. Nothing may crash or wait on the device, the panel keeps a sensible
+// frequency, and each kind of fault is said once.
 #include "StderrCapture.h"
 #include "fakes/FakeClock.h"
+#include "fakes/StuckV4l2Nodes.h"
 #include "fakes/V4l2NodesScript.h"
+#include "platform/v4l2/V4l2GuardedNodes.h"
 #include "tuner/V4l2Tuner.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <cmath>
+#include <thread>
 
+using platform::StuckV4l2Nodes;
+using platform::V4l2GuardedNodes;
 using platform::V4l2RadioProfile;
 using platform::V4l2ScriptedRadio;
 using Profile = V4l2RadioProfile;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -54,6 +62,40 @@ struct Rig {
 int lines(const QString& text)
 {
     return int(text.count(QLatin1Char('\n')));
+}
+
+const QString kNode = QStringLiteral("/dev/radio0");
+
+// A /dev whose opens hang while the control holds them, opened as the machine's are: each open
+// on a thread of its own, waited for only so long.
+struct StuckOpenRig {
+    StuckOpenRig() { radio = script.add(kNode, plain()); }
+    // Spins (yielding, never sleeping) until count opens have reached the driver.
+    bool reached(int count) const
+    {
+        for (int i = 0; i < 10000000 && control->entered < count; ++i)
+            std::this_thread::yield();
+        return control->entered == count;
+    }
+    // Spins (yielding, never sleeping) until the open stuck in the driver has returned.
+    bool openEnded() const
+    {
+        for (int i = 0; i < 10000000 && nodes.opening(kNode); ++i)
+            std::this_thread::yield();
+        return !nodes.opening(kNode);
+    }
+    platform::FakeClock clock;
+    platform::V4l2NodesScript script;
+    std::shared_ptr<V4l2ScriptedRadio> radio;
+    std::shared_ptr<StuckV4l2Nodes::Control> control = std::make_shared<StuckV4l2Nodes::Control>();
+    StuckV4l2Nodes stuck{script, control};
+    V4l2GuardedNodes nodes{stuck, 10s};
+};
+
+// The reopen timer's tick; the fake clock never lets it run by itself.
+void fire(TV4l2Tuner& tuner)
+{
+    QVERIFY(QMetaObject::invokeMethod(tuner.findChild<QTimer*>(), "timeout", Qt::DirectConnection));
 }
 
 } // namespace
@@ -198,8 +240,8 @@ private slots:
         QVERIFY(rig.tuner);
         QSignalSpy lost(rig.tuner.get(), &TTunerDevice::Lost);
         StderrCapture err;
-        for (const unsigned long call : {VIDIOC_S_FREQUENCY, VIDIOC_G_FREQUENCY, VIDIOC_G_TUNER,
-                                         VIDIOC_G_CTRL, VIDIOC_S_CTRL})
+        for (const unsigned long call :
+             {VIDIOC_S_FREQUENCY, VIDIOC_G_FREQUENCY, VIDIOC_G_TUNER, VIDIOC_G_CTRL, VIDIOC_S_CTRL})
             rig.radio->failNext(call, ETIMEDOUT, 3);
         for (int i = 0; i < 3; ++i) {
             rig.tuner->TuneAndSense(95.8);
@@ -218,6 +260,78 @@ private slots:
         QCOMPARE(lines(failure.text()), 1);
         QVERIFY(rig.tuner->TuneAndSense(95.8));
         QVERIFY(rig.tuner->Sensed());
+    }
+
+    // A driver stuck in its open (a stick stuck in a reset) at the start: the start gives up on
+    // it after the patience, while the open is still stuck, and names it; the tries after it
+    // neither wait nor reach the driver; once the open has returned the radio opens as usual.
+    void stuckInOpenAtTheStart()
+    {
+        StuckOpenRig rig;
+        rig.control->hold();
+        rig.nodes.setPatience(0ms);
+        for (int i = 0; i < 3; ++i) {
+            const TV4l2Tuner::TOpened opened =
+                TV4l2Tuner::open(rig.nodes, rig.clock, QString(), runInline);
+            QVERIFY(!opened.tuner);
+            QVERIFY(opened.anyNode);
+            QCOMPARE(opened.why, QStringLiteral("/dev/radio0 does not answer (opening waits)"));
+            QCOMPARE(opened.fix, QStringLiteral("Unplug the radio and plug it in again."));
+        }
+        // Back while the driver still holds the open: the caller never waited on it.
+        QVERIFY(rig.nodes.opening(kNode));
+        QVERIFY(rig.reached(1));
+        rig.control->release();
+        QVERIFY(rig.openEnded());
+        // What the late open opened was closed again; the next open is a new one.
+        QCOMPARE(rig.script.opens(kNode), 1);
+        rig.nodes.setPatience(10s);
+        TV4l2Tuner::TOpened opened = TV4l2Tuner::open(rig.nodes, rig.clock, QString(), runInline);
+        QVERIFY2(opened.tuner, qPrintable(opened.why));
+        QCOMPARE(rig.control->entered.load(), 2);
+        QVERIFY(opened.tuner->TuneAndSense(95.8));
+        QCOMPARE(opened.tuner->shownFrequency(), 95.8);
+    }
+
+    // Pulled out and plugged in again stuck in a reset: the first look for it costs the
+    // patience, the user is told once, in the words of a hung call, the looks after it neither
+    // wait nor reach the driver, and the radio is driven again, where it was, once its open
+    // has returned.
+    void stuckInOpenOnItsReturn()
+    {
+        StuckOpenRig rig;
+        TV4l2Tuner::TOpened opened = TV4l2Tuner::open(rig.nodes, rig.clock, QString(), runInline);
+        QVERIFY2(opened.tuner, qPrintable(opened.why));
+        TV4l2Tuner& tuner = *opened.tuner;
+        QVERIFY(tuner.TuneAndSense(95.8));
+        QSignalSpy lost(&tuner, &TTunerDevice::Lost);
+        QSignalSpy returned(&tuner, &TTunerDevice::Returned);
+        rig.script.unplug(kNode);
+        tuner.TuneAndSense(101.1);
+        QCOMPARE(lost.count(), 1);
+
+        rig.control->hold();
+        rig.script.plugIn(kNode, rig.radio);
+        rig.nodes.setPatience(0ms);
+        StderrCapture err;
+        for (int i = 0; i < 4; ++i)
+            fire(tuner);
+        QCOMPARE(err.text(), QStringLiteral("WAVEDECK: the radio /dev/radio0 does not answer "
+                                            "(opening waits); WAVEDECK goes on without it until "
+                                            "it does\n"));
+        QVERIFY(rig.reached(2));
+        QCOMPARE(returned.count(), 0);
+        QVERIFY(!tuner.On());
+
+        rig.control->release();
+        QVERIFY(rig.openEnded());
+        rig.nodes.setPatience(10s);
+        fire(tuner);
+        QCOMPARE(returned.count(), 1);
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(tuner.On());
+        QCOMPARE(tuner.frequency(), 101.1);
+        QCOMPARE(rig.radio->tunings().back(), low(101.1));
     }
 
     // The device gone in the middle of a seek: the seek ends, the loss is said once, and the

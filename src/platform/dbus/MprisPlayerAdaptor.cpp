@@ -45,6 +45,11 @@ void MprisPlayerAdaptor::Pause()
     emit m_bus.pauseRequested();
 }
 
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    if (rate == 0.0) Pause();
+}
+
 void MprisPlayerAdaptor::PlayPause()
 {
     emit m_bus.playPauseRequested();

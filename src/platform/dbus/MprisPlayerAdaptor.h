@@ -33,8 +33,9 @@ public:
 
     QString PlaybackStatus() const;
     double Rate() const { return 1.0; }
-    // The one rate there is; any other asked for is left alone.
-    void setRate(double) {}
+    // The one rate there is; any other asked for is left alone, but 0.0 is a pause, as media
+    // players are to take it.
+    void setRate(double rate);
     QVariantMap Metadata() const;
     double Volume() const;
     void setVolume(double volume);

@@ -322,7 +322,13 @@ bool JsonFileBacking::writeValues(const QString& keyPath, const Values& values)
         reportLostWrite(QStringLiteral("%1: %2").arg(lockPath, errorText(errno)));
         return false;
     }
+    const FileStamp stamp =
+        replacing ? FileStamp{true, st.st_dev, st.st_ino, st.st_size,
+                              qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec}
+                  : FileStamp{};
+    if (m_lockStuck && stamp != m_stuckStamp) m_lockStuck = false;
     if (!lock(lockFd.get())) {
+        if (m_lockStuck) m_stuckStamp = stamp;
         reportLostWrite(
             errno == EWOULDBLOCK
                 ? QCoreApplication::translate("JsonFileBacking", "%1 is held by another process")

@@ -56,8 +56,18 @@ private:
     Clock& m_clock;
     bool m_reportedLoss = false;
     // Set when the lock was not had in time: later writes try once rather than wait again, so a
-    // stuck lock costs one wait, not one per write (the exit writes five).
+    // stuck lock costs one wait, not one per write (the exit writes five). A holder whose writes
+    // change the file meanwhile is not stuck but slow (an fsync on a busy disk): it is waited for
+    // again.
     bool m_lockStuck = false;
+    struct FileStamp {
+        bool exists = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = -1;
+        qint64 mtimeNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    } m_stuckStamp;
 
     // The last parse, reused while the file is unchanged on disk.
     struct Snapshot {

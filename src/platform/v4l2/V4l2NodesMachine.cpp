@@ -1,6 +1,6 @@
 // The machine's V4L2 radio nodes under /dev.
 #include "platform/v4l2/V4l2FileDevice.h"
-#include "platform/v4l2/V4l2HangGuard.h"
+#include "platform/v4l2/V4l2GuardedNodes.h"
 #include "platform/v4l2/V4l2Nodes.h"
 
 #include <QDir>
@@ -50,10 +50,7 @@ public:
             if (err) *err = ENOTTY;
             return nullptr;
         }
-        auto device = V4l2FileDevice::open(path, false, err);
-        if (!device) return nullptr;
-        // The panel calls it from the GUI thread: a driver that hangs must not hang the panel.
-        return std::make_unique<V4l2HangGuard>(std::move(device));
+        return V4l2FileDevice::open(path, false, err);
     }
 
     QString groupOf(const QString& path) const override
@@ -70,7 +67,10 @@ public:
 
 V4l2Nodes& machineV4l2Nodes()
 {
-    static MachineNodes nodes;
+    // The panel opens and calls them from the GUI thread: a driver that hangs in either must not
+    // hang the panel.
+    static MachineNodes machine;
+    static V4l2GuardedNodes nodes(machine);
     return nodes;
 }
 

@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -51,11 +56,25 @@ void TfrmMain::CheckPresetImport(const QString& path) const
 
 TStationFileRead TfrmMain::ReadPresetFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting and held to an ordinary file: a named pipe waits in open() for a
+    // writer, and a device, a pipe or a terminal (a path like /dev/stdin names the radio's own)
+    // can wait in read() for ever, which would stop the panel.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(QCoreApplication::translate("TfrmMain", "Cannot import presets from %1: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Exception(QCoreApplication::translate("TfrmMain", "Cannot import presets from %1: %2")
                             .arg(path, file.errorString()));
-    // A device or a pipe tells no size: what is read counts.
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw Exception(QCoreApplication::translate(
+                            "TfrmMain", "Cannot import presets from %1: it is not an ordinary file")
+                            .arg(path));
     const QByteArray bytes = file.read(kMaxListBytes + 1);
     if (bytes.size() > kMaxListBytes)
         throw Exception(QCoreApplication::translate(

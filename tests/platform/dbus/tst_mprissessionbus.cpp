@@ -114,6 +114,7 @@ private slots:
         QSignalSpy playPause(&bus, &MprisSessionBus::playPauseRequested);
         QSignalSpy raise(&bus, &MprisSessionBus::raiseRequested);
         QSignalSpy volume(&bus, &MprisSessionBus::volumeRequested);
+        QSignalSpy pause(&bus, &MprisSessionBus::pauseRequested);
         call(kPlayer, QStringLiteral("Next"));
         call(kPlayer, QStringLiteral("PlayPause"));
         call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"));
@@ -122,7 +123,11 @@ private slots:
         setVolume(-1.0);
         setVolume(std::numeric_limits<double>::quiet_NaN());
         setVolume(0.25);
+        // One rate: another is left alone, 0.0 pauses.
+        setProperty(QStringLiteral("Rate"), 2.0);
+        setProperty(QStringLiteral("Rate"), 0.0);
         QTRY_COMPARE(volume.count(), 3);
+        QTRY_COMPARE(pause.count(), 1);
         QCOMPARE(next.count(), 1);
         QCOMPARE(playPause.count(), 1);
         QCOMPARE(raise.count(), 1);
@@ -168,11 +173,12 @@ private:
             await(QDBusMessage::createMethodCall(kName, kPath, interface, method));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     }
-    void setVolume(double v)
+    void setVolume(double v) { setProperty(QStringLiteral("Volume"), v); }
+    void setProperty(const QString& name, double v)
     {
         QDBusMessage m = QDBusMessage::createMethodCall(
             kName, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-        m << kPlayer << QStringLiteral("Volume") << QVariant::fromValue(QDBusVariant(v));
+        m << kPlayer << name << QVariant::fromValue(QDBusVariant(v));
         await(m);
     }
 

@@ -9,8 +9,9 @@
 namespace platform
 {
 
-// A driver that can be made to hang: while held, every ioctl blocks until released. Each call
-// writes the request's low byte into the first byte of its argument and answers `answer`. The
+// A driver that can be made to hang: while held, every ioctl and every open of a second handle
+// blocks until released. Each call writes the request's low byte into the first byte of its
+// argument and answers `answer`; a second handle it never gives (ENOTSUP). The
 // test keeps the shared control; the device itself may be owned and destroyed elsewhere.
 class StuckV4l2Device final : public V4l2Device
 {
@@ -21,11 +22,13 @@ public:
         bool held = false;
         int answer = 0;
         std::atomic<int> calls{0};
-        std::atomic<int> entered{0}; // calls that reached the driver, held or not
+        std::atomic<int> entered{0}; // calls and opens that reached the driver, held or not
         std::atomic<bool> destroyed{false};
 
         void hold();
         void release();
+        // Into the driver: returns once not held.
+        void wait();
     };
 
     explicit StuckV4l2Device(std::shared_ptr<Control> control) : m_control(std::move(control)) {}

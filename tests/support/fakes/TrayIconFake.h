@@ -22,6 +22,12 @@ public:
     // Every tip that reached the notification area, in order, as clipped.
     const QStringList& toolTipChanges() const { return m_toolTipChanges; }
     int iconChangeCount() const { return m_iconChanges; }
+    // Lets go of the changes kept so far, for a test that runs long enough to fill memory.
+    void forgetChanges()
+    {
+        m_activeChanges.clear();
+        m_toolTipChanges.clear();
+    }
 
     // As if the user pressed the right mouse button over the icon at globalPos. Ignored, like on
     // the desktop, while the icon is not active.
