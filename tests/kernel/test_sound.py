@@ -109,22 +109,46 @@ class RadioSound(unittest.TestCase):
     def test_clocks_apart_neither_fill_nor_drain_the_buffer(self):
         # The input's cable has its rate shifted by 0.1 %: the rate is corrected by about as
         # much (snd-aloop's shift of 100100 makes that cable the slower one: about -1000 ppm),
-        # the playback stays near its fill level and nothing runs over or dry.
+        # the playback stays near its fill level and nothing runs over or dry. An emulated
+        # guest whose host is busy stops now and then; a stop longer than the loop's cushion
+        # drains the playback whatever the loop does, so an xrun in a second (or the one after)
+        # in which the guest stopped that long is the machine's, and the seconds of recovery
+        # after it are not judged. A drift that is not corrected runs over or dry without one.
         self.assertEqual(self.boot.text("shift.status").strip(), "0", self.boot.text("shift.txt"))
         text = self.boot.text("drift.txt")
         self.assertEqual(self.boot.text("drift.status").strip(), "0", text[-2000:])
         samples = json.loads(text[text.index("{"):])["samples"]
         self.assertEqual(len(samples), 60)
-        fill, target, ppm, under, over = samples[-1]
-        print("drift: %s" % " ".join(f"{s[0] - s[1]:+d}/{s[2]:+.0f}" for s in samples[::5]),
-              flush=True)
-        self.assertEqual((under, over), (0, 0), samples)
-        settled = statistics.mean(abs(s[2]) for s in samples[-20:])
-        self.assertLess(abs(settled - 1000), 300, samples)
-        for s in samples[30:]:
-            self.assertLess(abs(s[0] - s[1]), 960, samples)
+        print("drift: %s; the guest stood still %.1f ms at most" % (
+            " ".join(f"{s[0] - s[1]:+d}/{s[2]:+.0f}" for s in samples[::5]),
+            max(s[5] for s in samples)), flush=True)
+        cushion_ms = samples[-1][1] / 48.0  # the fill level's frames at 48 kHz
+        judged, machine = [], []
+        recovering = 0
+        for i, (fill, target, ppm, under, over, stop_ms) in enumerate(samples):
+            xruns = under + over - (samples[i - 1][3] + samples[i - 1][4] if i else 0)
+            if xruns:
+                stopped = max(stop_ms, samples[i - 1][5] if i else 0.0)
+                self.assertGreater(stopped, cushion_ms,
+                                   f"an xrun in second {i} while the guest ran: {samples}")
+                machine.append((i, stopped))
+                recovering = 5
+            elif recovering:
+                recovering -= 1
+            else:
+                judged.append((i, fill - target, ppm))
+        if machine:
+            print(f"drift: xruns in seconds the guest stood still (s, ms): {machine}", flush=True)
+        # A guest that stops every few seconds is no measure of the loop at all.
+        self.assertLessEqual(len(machine), 3, samples)
+        settled = [j for j in judged if j[0] >= 30]
+        self.assertGreaterEqual(len(settled), 15, samples)
+        self.assertLess(abs(statistics.mean(abs(p) for _, _, p in settled[-20:]) - 1000), 300,
+                        samples)
+        for i, off, _ in settled:
+            self.assertLess(abs(off), 960, (i, samples))
         # Corrected one way throughout once settled: not a controller swinging across zero.
-        self.assertEqual(len({s[2] > 0 for s in samples[-20:]}), 1, samples)
+        self.assertEqual(len({p > 0 for _, _, p in settled[-20:]}), 1, samples)
 
     def test_the_program_names_the_sound_or_says_there_is_none(self):
         node = self.boot.text("radio_node.txt").strip()

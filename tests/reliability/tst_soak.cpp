@@ -313,6 +313,9 @@ class TestSoak : public QObject
         if (heard && heard != s)
             QVERIFY2(!named.contains(heard->name), qPrintable(named.join(QLatin1Char(','))));
         heard = s;
+        // Every round read before the next tuning: one left unread would be the read the tuning
+        // drops, in place of the leftovers the next station's hearing pushes.
+        QVERIFY(f->rds->drained());
         QVERIFY2(w->windowTitle().contains(s->name), qPrintable(w->windowTitle()));
         QVERIFY2(f->tray.toolTip().contains(s->text), qPrintable(f->tray.toolTip()));
         QCOMPARE(r->remote.Status().station, s->name);

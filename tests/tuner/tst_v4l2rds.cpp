@@ -70,8 +70,12 @@ private slots:
         QVERIFY(rig.tuner);
         QCOMPARE(rig.radio->rdsOpens(), 1);
         rig.tuner->TuneAndSense(95.0);
+        // Twice, as on the air: a reader already waiting when the tuning came drops its first
+        // read, which may be the old station's.
+        rig.source->push(named(0xD950, QStringLiteral(" 95000.0")));
         rig.source->push(named(0xD950, QStringLiteral(" 95000.0")));
         QTRY_COMPARE(rig.tuner->StationName(), QStringLiteral("95000.0"));
+        QVERIFY(rig.source->drained());
         QSignalSpy changed(rig.tuner.get(), &TTunerDevice::StationTextChanged);
         rig.tuner->TuneAndSense(96.0);
         // Gone with the tuning itself, before the new station's groups come.
@@ -111,6 +115,7 @@ private slots:
         Rig rig;
         rig.tuner->TuneAndSense(95.0);
         rig.source->push(named(0xD950, QStringLiteral("95000.0")));
+        rig.source->push(named(0xD950, QStringLiteral("95000.0")));
         QTRY_COMPARE(rig.tuner->StationName(), QStringLiteral("95000.0"));
         StderrCapture err;
         rig.nodes.unplug(QStringLiteral("/dev/radio0"));
@@ -126,6 +131,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(rig.tuner->findChild<QTimer*>(), "timeout",
                                           Qt::DirectConnection));
         QCOMPARE(rig.radio->rdsOpens(), 2);
+        rig.source->push(named(0xD950, QStringLiteral("95000.0")));
         rig.source->push(named(0xD950, QStringLiteral("95000.0")));
         QTRY_COMPARE(rig.tuner->StationName(), QStringLiteral("95000.0"));
     }

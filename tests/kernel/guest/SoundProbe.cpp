@@ -10,7 +10,10 @@
 //   wd-kernel-sound /dev/radioN hw:Loopback,0,0 hw:Loopback,1,1 [SECONDS]
 //
 // With SECONDS it only plays, that long, and notes the loop's fill and rate correction once a
-// second instead (the drift run: the input's clock set apart from the output's). With
+// second instead (the drift run: the input's clock set apart from the output's), with the
+// longest time in that second for which the guest ran nothing of this process: an emulated
+// machine whose host is busy stops now and then, and a stop longer than the loop's cushion
+// drains the playback whatever the loop does. With
 // WAVEDECK_KERNEL_SERVER set, the loop is chosen as the program chooses it: the user's sound
 // server's loopback where one runs and carries the input.
 #include "platform/audio/PcmDevices.h"
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     const QString radioPath = QString::fromLocal8Bit(argv[1]);
     const int driftSeconds = argc == 5 ? std::atoi(argv[4]) : 0;
     std::vector<platform::ThreadedSoundLoop::Stats> samples;
+    std::vector<double> stalls; // ms, the longest stop of each sample's second
+    std::atomic<long> longestStopUs{0};
     auto& alsa = platform::alsaPcmDevices();
     std::atomic<bool> stop{false};
     QString why;
@@ -124,6 +129,20 @@ int main(int argc, char** argv)
     }
     std::mutex blocksMutex;
     std::vector<Block> blocks;
+    // Sleeps 2 ms at a time and notes how much later than asked it woke.
+    std::thread stopWatch([&] {
+        using Clock = std::chrono::steady_clock;
+        while (!stop) {
+            const Clock::time_point before = Clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const long late = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                                       Clock::now() - before - std::chrono::milliseconds(2))
+                                       .count());
+            long seen = longestStopUs.load();
+            while (late > seen && !longestStopUs.compare_exchange_weak(seen, late)) {
+            }
+        }
+    });
     std::thread recorder([&] {
         const auto c = record->config();
         const unsigned long frames = c.rate / 100; // 10 ms
@@ -183,8 +202,10 @@ int main(int argc, char** argv)
             event("start");
             for (int i = 0; i < driftSeconds; ++i) {
                 if (i == 0) radio->SetMuted(false);
+                longestStopUs = 0;
                 wait(1.0);
                 if (threaded) samples.push_back(threaded->stats());
+                stalls.push_back(longestStopUs.exchange(0) / 1000.0);
             }
             if (driftSeconds > 0) radio->SetMuted(true);
             wait(0.5);
@@ -215,6 +236,7 @@ int main(int argc, char** argv)
     stop = true;
     player.join();
     recorder.join();
+    stopWatch.join();
 
     std::printf("{\"description\": \"%s\", \"amplitude\": %.1f, \"volume\": [%d, %d],\n "
                 "\"events\": {",
@@ -224,8 +246,9 @@ int main(int argc, char** argv)
         std::printf("%s\"%s\": %.4f", i ? ", " : "", qPrintable(events[i].first), events[i].second);
     std::printf("},\n \"samples\": [");
     for (size_t i = 0; i < samples.size(); ++i)
-        std::printf("%s[%ld, %ld, %.1f, %u, %u]", i ? ", " : "", samples[i].fill, samples[i].target,
-                    samples[i].ppm, samples[i].underruns, samples[i].overruns);
+        std::printf("%s[%ld, %ld, %.1f, %u, %u, %.1f]", i ? ", " : "", samples[i].fill,
+                    samples[i].target, samples[i].ppm, samples[i].underruns, samples[i].overruns,
+                    stalls[i]);
     std::printf("],\n \"blocks\": [");
     for (size_t i = 0; i < blocks.size(); ++i)
         std::printf("%s[%.4f, %.1f]", i ? ", " : "", blocks[i].at, blocks[i].rms);
