@@ -114,10 +114,10 @@ class RadioSound(unittest.TestCase):
         # over. An emulated guest also stops now and then, and a stop longer than the loop's
         # cushion drains the playback whatever the loop does: an xrun in a second (or the one
         # after) in which the guest stood still that long is the machine's. Under emulation the
-        # loop itself is some hundred times slower than on a processor of its own, and a single
-        # xrun of its own in the minute, from a fill that was at its level the second before,
-        # is its timing there, not drift (the full suite on this machine met one in about every
-        # third run). The seconds of recovery after an xrun are not judged.
+        # loop costs 20 to 30 % of a core (natively under 1 %), and a single xrun of its own in
+        # the minute, from a fill that was at its level the second before, is its timing there,
+        # not drift (two of three full runs of the suite on this machine met one). The seconds
+        # of recovery after an xrun are not judged.
         self.assertEqual(self.boot.text("shift.status").strip(), "0", self.boot.text("shift.txt"))
         text = self.boot.text("drift.txt")
         self.assertEqual(self.boot.text("drift.status").strip(), "0", text[-2000:])
