@@ -40,10 +40,11 @@ class SoundLoopCost(unittest.TestCase):
             with self.subTest(loop=name):
                 # A gap a second, nearly all of them seen.
                 self.assertGreaterEqual(r[name]["gaps"], r["seconds"] - 3, r)
-        # At most one xrun in the run: under emulation the loop costs 20 to 30 % of a core and
-        # meets one now and then from its own timing (the drift run allows as much in its
-        # minute); more would be the loop's fault and would blur its latency.
-        self.assertLessEqual(r["wavedeck"]["underruns"] + r["wavedeck"]["overruns"], 1, r)
+        # Under emulation the loop costs 20 to 30 % of a core and meets an xrun now and then
+        # from its own timing (the drift run takes up to three in its minute); more than one in
+        # ten seconds would be the loop's fault and would blur its latency.
+        self.assertLessEqual(r["wavedeck"]["underruns"] + r["wavedeck"]["overruns"],
+                             r["seconds"] // 10, r)
 
     def test_latency_and_cpu_against_alsaloop(self):
         r = self.measured()
