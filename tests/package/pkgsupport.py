@@ -43,6 +43,24 @@ def needed_libraries(path):
     return [line.split("[", 1)[1].rstrip("]") for line in out.splitlines() if "(NEEDED)" in line]
 
 
+def dynamic_symbols(path, *which):
+    """(type, name) of each dynamic symbol nm lists."""
+    out = subprocess.run(["nm", "-D", *which, path], capture_output=True, text=True,
+                         check=True).stdout
+    return [(line.split()[-2], line.split()[-1]) for line in out.splitlines()
+            if len(line.split()) >= 2]
+
+
+def exported(path):
+    """The functions a module exports (nm -D --defined-only, text symbols)."""
+    return sorted(n for t, n in dynamic_symbols(path, "--defined-only") if t == "T")
+
+
+def needs_sanitizer_runtime(path):
+    return any(n.startswith(("__asan_", "__ubsan_"))
+               for _, n in dynamic_symbols(path, "--undefined-only"))
+
+
 def module_header(path):
     """(version, kind) that the module's one entry point answers, loaded as the program loads it."""
     import ctypes
@@ -70,6 +88,12 @@ def check_modules(test, prefix):
         with test.subTest(module=rel):
             path = os.path.join(prefix, rel)
             test.assertEqual(os.path.dirname(rel), os.environ["WAVEDECK_MODULE_FOLDER"])
+            test.assertEqual(exported(path), ["wavedeck_module_entry"])
+            if needs_sanitizer_runtime(path):
+                # Built under the sanitizers, a module takes their runtime from the program
+                # that loads it; this process has none.
+                print(f"{rel}: not loaded here, it needs the sanitizers' runtime", flush=True)
+                continue
             version, kind = module_header(path)
             test.assertEqual(kind, kinds[os.path.basename(rel)])
             test.assertGreaterEqual(version, 1)
