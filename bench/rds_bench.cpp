@@ -1,13 +1,22 @@
 // What reading RDS costs: the tuner's RDS thread reading and decoding a station's records for a
 // while, the CPU time of the whole process and its threads' wake-ups counted, against the same
-// tuner on a card that sends no RDS (the idle row: no thread at all). Prints one JSON object.
+// tuner with no RDS to read (the idle row: no reader thread at all). On the simulated card that
+// is the card without RDS; on a radio node, the same node opened as one that gives none, so that
+// the node's own watch and calls are in both rows, and with --rounds the two rows alternate and
+// each keeps its least (an emulated machine's first seconds of a row cost more, whichever row).
+// Prints one JSON object.
 //
-//   wd_bench_rds [--seconds N] [/dev/radioN]   without a node: the simulated card's RDS
+//   wd_bench_rds [--seconds N] [--rounds R] [/dev/radioN]   without a node: the simulated card's
+//   wd_bench_rds --calibrate    the time of a fixed amount of the decoder's work, which tells an
+//                               emulated machine's speed against this one's
+#include "NoRdsV4l2Nodes.h"
 #include "platform/card/BusCardLink.h"
 #include "platform/card/SimulatedBus.h"
 #include "platform/card/SimulatedRds.h"
 #include "platform/core/Clock.h"
 #include "platform/v4l2/V4l2Nodes.h"
+#include "rds/RdsDecoder.h"
+#include "rds/RdsGroups.h"
 #include "tuner/Tuner.h"
 #include "tuner/V4l2Tuner.h"
 
@@ -20,6 +29,7 @@
 #include <QTimer>
 #include <ctime>
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -75,6 +85,27 @@ Measure measure(TTunerDevice& tuner, double mhz, double seconds)
     return m;
 }
 
+// The least CPU time, over five tries, of decoding the same rounds of a station's groups: the
+// work the reader does, fixed, so that two machines' times for it compare their speeds.
+double calibrationSeconds()
+{
+    const QByteArray round = rds::stationRound(0x5123, QStringLiteral("CALIBRAT"),
+                                               QStringLiteral("A text of the calibration's own"));
+    double least = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const double t0 = processCpuSeconds();
+        for (int i = 0; i < 2000; ++i) {
+            rds::Decoder decoder;
+            for (int r = 0; r < 3; ++r)
+                decoder.add(round);
+            if (decoder.shown().name.isEmpty()) return -1; // the work was not done
+        }
+        const double t = processCpuSeconds() - t0;
+        if (attempt == 0 || t < least) least = t;
+    }
+    return least;
+}
+
 QJsonObject json(const Measure& m)
 {
     return QJsonObject{{"cpu_percent_of_a_core", m.cpuPercent},
@@ -88,23 +119,39 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--calibrate")}) {
+        const double t = calibrationSeconds();
+        std::cout << QJsonDocument(QJsonObject{{"calibration_s", t}})
+                         .toJson(QJsonDocument::Compact)
+                         .toStdString()
+                  << std::endl;
+        return t > 0 ? 0 : 1;
+    }
     double seconds = 20;
-    if (args.size() >= 2 && args.first() == QLatin1String("--seconds")) {
-        seconds = args.at(1).toDouble();
-        args = args.mid(2);
+    int rounds = 1;
+    for (bool more = true; more && args.size() >= 2;) {
+        more = false;
+        if (args.first() == QLatin1String("--seconds")) {
+            seconds = args.at(1).toDouble();
+            args = args.mid(2);
+            more = true;
+        } else if (args.first() == QLatin1String("--rounds")) {
+            rounds = std::max(1, args.at(1).toInt());
+            args = args.mid(2);
+            more = true;
+        }
     }
     const QString node = args.value(0);
     platform::Clock& clock = platform::systemClock();
     QJsonObject out{{"seconds", seconds}};
 
-    // The idle row: the card without RDS, no reader thread.
-    {
-        platform::SimulatedBus bus({95.8}, 0x30C, clock);
-        platform::BusCardLink link(bus);
-        TTuner tuner(link);
-        out.insert("without_rds", json(measure(tuner, 95.8, seconds)));
-    }
     if (node.isEmpty()) {
+        {
+            platform::SimulatedBus bus({95.8}, 0x30C, clock);
+            platform::BusCardLink link(bus);
+            TTuner tuner(link);
+            out.insert("without_rds", json(measure(tuner, 95.8, seconds)));
+        }
         platform::SimulatedBus bus({95.8}, 0x30C, clock);
         auto rds = std::make_shared<platform::SimulatedRds>(
             QList<platform::SimulatedStation>{{95.8, "ALPHA", "The simulated card's radio text"}});
@@ -114,14 +161,25 @@ int main(int argc, char** argv)
         out.insert("source", QStringLiteral("simulated"));
         out.insert("with_rds", json(measure(tuner, 95.8, seconds)));
     } else {
-        TV4l2Tuner::TOpened opened = TV4l2Tuner::open(platform::machineV4l2Nodes(), clock, node);
-        if (!opened.tuner) {
-            std::cerr << opened.why.toStdString() << std::endl;
-            return 1;
+        NoRdsV4l2Nodes withoutRds(platform::machineV4l2Nodes());
+        std::optional<Measure> least[2];
+        for (int round = 0; round < rounds; ++round) {
+            for (int row = 0; row < 2; ++row) {
+                TV4l2Tuner::TOpened opened = TV4l2Tuner::open(
+                    row == 0 ? withoutRds : platform::machineV4l2Nodes(), clock, node);
+                if (!opened.tuner) {
+                    std::cerr << opened.why.toStdString() << std::endl;
+                    return 1;
+                }
+                if (row == 1) out.insert("card", opened.tuner->cardName());
+                const Measure m = measure(*opened.tuner, 95.0, seconds);
+                if (!least[row] || m.cpuPercent < least[row]->cpuPercent) least[row] = m;
+            }
         }
         out.insert("source", node);
-        out.insert("card", opened.tuner->cardName());
-        out.insert("with_rds", json(measure(*opened.tuner, 95.0, seconds)));
+        out.insert("rounds", rounds);
+        out.insert("without_rds", json(*least[0]));
+        out.insert("with_rds", json(*least[1]));
     }
     std::cout << QJsonDocument(out).toJson(QJsonDocument::Compact).toStdString() << std::endl;
     return 0;

@@ -2,10 +2,12 @@
 TV4l2Tuner::TuneAndSense, its settle waits taken by a clock that does not sleep, may cost at most
 1 ms more than a bare loop of the same ioctls on the same node in the same run, and an open of
 the node as the program makes it (off the GUI thread, with the hang guard's patience) at most
-5 ms more than a bare open and close. One boot."""
+5 ms more than a bare open and close. Reading vivid's RDS may cost at most a thousandth of a host
+core over the same tuner without it, and wake it at most once a pace. One boot."""
 
 import json
 import os
+import subprocess
 import sys
 import unittest
 
@@ -19,9 +21,20 @@ LIMIT_US = 1000.0
 # more on a busy host (measured: 0.4 to 1.3 ms over a bare open). A radio is opened at the start
 # and once a second while it is gone: 5 ms is still nothing there.
 OPEN_LIMIT_US = 5000.0
-# Reading RDS: at most a thousandth of one core more than the same tuner without it (under TCG
-# the idle process itself costs about that much).
+# Reading RDS: at most a thousandth of one core more than the same tuner on the same node without
+# it. The guest's processor is emulated, many times slower than the host's: what it costs there
+# is scaled by that, measured in the same run by the decoder's fixed work timed on both.
 RDS_LIMIT_PERCENT = 0.1
+# And no polling: the reader wakes once a pace (500 ms), never once a block (every 22 ms); one
+# more a second for the odd wake-up of the decoded text reaching the event loop.
+RDS_WAKEUPS_LIMIT = 1000 / 500 + 1
+
+
+def calibration_seconds(argv):
+    out = subprocess.run(argv + ["--calibrate"], capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        return None
+    return json.loads(out.stdout)["calibration_s"]
 
 
 class V4l2TuningCost(unittest.TestCase):
@@ -33,17 +46,16 @@ class V4l2TuningCost(unittest.TestCase):
         text = cls.boot.text("bench.json") or ""
         cls.result = json.loads(text) if text.strip() else None
         print(f"wd_bench_v4l2 on vivid: {text.strip()}", flush=True)
-        rounds = [json.loads(t) for t in (cls.boot.text(n) or "" for n in ("rds.json",
-                                                                         "rds2.json"))
-                  if t.strip()]
-        for r in rounds:
-            print(f"wd_bench_rds on vivid: {json.dumps(r)}", flush=True)
-        # The least of each row over the rounds: what the host's load adds is left out.
-        cls.rds = None
-        if rounds:
-            cls.rds = {row: min((r[row] for r in rounds),
-                                key=lambda m: m["cpu_percent_of_a_core"])
-                       for row in ("with_rds", "without_rds")}
+        text = cls.boot.text("rds.json") or ""
+        cls.rds = json.loads(text) if text.strip() else None
+        print(f"wd_bench_rds on vivid: {text.strip()}", flush=True)
+        text = cls.boot.text("calibrate.json") or ""
+        cls.guest_calibration = json.loads(text)["calibration_s"] if text.strip() else None
+        # The host's time for the same work: the least of three runs, as the guest's is.
+        times = [t for t in (calibration_seconds([BENCH_RDS]) for _ in range(3)) if t]
+        cls.host_calibration = min(times) if times else None
+        print(f"the decoder's fixed work: {cls.guest_calibration} s in the guest, "
+              f"{cls.host_calibration} s on the host", flush=True)
 
     def measured(self):
         err = self.boot.text("bench.err")
@@ -81,10 +93,19 @@ class V4l2TuningCost(unittest.TestCase):
         self.assertIsNotNone(self.rds, f"the RDS benchmark printed nothing: {err}")
         self.assertEqual(self.boot.text("rds.status").strip(), "0", f"{self.rds}\n{err}")
         r, idle = self.rds["with_rds"], self.rds["without_rds"]
-        # It was really reading: vivid's name for 95.0 MHz came.
+        # It was really reading: vivid's name for 95.0 MHz came; and the idle row was not.
         self.assertEqual(r["name"], "95000.0", self.rds)
-        self.assertLessEqual(r["cpu_percent_of_a_core"] - idle["cpu_percent_of_a_core"],
-                             RDS_LIMIT_PERCENT, self.rds)
+        self.assertEqual(idle["name"], "", self.rds)
+        self.assertLessEqual(r["wakeups_per_second"] - idle["wakeups_per_second"],
+                             RDS_WAKEUPS_LIMIT, self.rds)
+        self.assertIsNotNone(self.guest_calibration, f"no calibration in the guest: {err}")
+        self.assertIsNotNone(self.host_calibration, "no calibration on the host")
+        slower = self.guest_calibration / self.host_calibration
+        added = (r["cpu_percent_of_a_core"] - idle["cpu_percent_of_a_core"]) / slower
+        print(f"reading RDS: +{added:.4f} % of a host core (the guest {slower:.1f} times slower)",
+              flush=True)
+        self.assertLessEqual(added, RDS_LIMIT_PERCENT, f"{self.rds}, the guest {slower:.1f} "
+                             "times slower than the host")
 
 
 if __name__ == "__main__":
