@@ -61,6 +61,27 @@ class DockingOnWindowManagers(unittest.TestCase):
         w.proc.terminate()
         self.assertEqual(w.wait_exit(), 0)
 
+    def end(self, w):
+        if w.proc.poll() is None:
+            w.kill()
+
+    def stays_out_while_active(self, w, d, revealed, strip):
+        """The pointer leaves the revealed bar while the bar is active: it stays out.
+
+        The window manager's word that the bar is active can reach the test before the bar's own
+        activation has reached the program, and a hide tick between the two hides it; on a loaded
+        machine that happens. A second try, the pointer back at the edge, then starts long after
+        the activation: a bar that hides while active fails both."""
+        for attempt in (1, 2):
+            self.until(lambda: d.active_window() == int(w.window, 0), "the bar active")
+            d.xdotool("mousemove", 500, 400)
+            if w.geometry() == revealed:
+                return
+            if attempt == 2:
+                self.assertEqual(w.geometry(), revealed, "an active bar hid")
+            d.xdotool("mousemove", *strip)
+            self.until(lambda: w.geometry() == revealed, "the bar revealed by the pointer")
+
     def until(self, predicate, what, timeout=5):
         return wait_for(predicate, timeout=timeout, what=what)
 
@@ -135,28 +156,30 @@ class DockingOnWindowManagers(unittest.TestCase):
             for edge, revealed, hidden, strip in cases:
                 with self.subTest(wm=wm, edge=edge):
                     w = self.start(d, settings={"Dock": edge})
-                    self.until(lambda: w.geometry() == revealed, f"the bar docked at {edge}")
-                    # Over its frame first: the bar counts as out, so it stays out while it is
-                    # active, and hides once it is not.
-                    d.xdotool("mousemove", *self.at(w, (654, 1)))
-                    w.menu("h")  # "Auto &Hide"
-                    self.until(lambda: w.settings().get("AutoHide") == 1, '"AutoHide" = 1')
-                    self.until(lambda: d.work_area() == FULL, "the strip given up")
-                    # The menu has given the activation back: only an active bar stays out. On a
-                    # loaded machine that can come after the pointer has left.
-                    self.until(lambda: d.active_window() == int(w.window, 0),
-                               "the bar active after its menu")
-                    d.xdotool("mousemove", 500, 400)
-                    self.assertEqual(w.geometry(), revealed)
-                    d.run(["wmctrl", "-i", "-a", other])
-                    self.until(lambda: w.geometry() == hidden, "the bar hidden")
-                    self.assertTrue(self.is_dock(w))
-                    d.xdotool("mousemove", *strip)
-                    self.until(lambda: w.geometry() == revealed, "the bar revealed")
-                    d.xdotool("mousemove", 500, 400)
-                    self.until(lambda: w.geometry() == hidden, "the bar hidden again")
-                    self.assertEqual(d.work_area(), FULL)  # an auto-hide bar reserves nothing
-                    self.stop(w)
+                    # The next row starts on this display: a run that failed must not be left
+                    # as the copy already running there.
+                    try:
+                        self.until(lambda: w.geometry() == revealed, f"the bar docked at {edge}")
+                        # Over its frame first: the bar counts as out, so it stays out while it is
+                        # active, and hides once it is not.
+                        d.xdotool("mousemove", *self.at(w, (654, 1)))
+                        w.menu("h")  # "Auto &Hide"
+                        self.until(lambda: w.settings().get("AutoHide") == 1, '"AutoHide" = 1')
+                        self.until(lambda: d.work_area() == FULL, "the strip given up")
+                        # The menu has given the activation back: only an active bar stays out.
+                        # On a loaded machine that can come after the pointer has left.
+                        self.stays_out_while_active(w, d, revealed, strip)
+                        d.run(["wmctrl", "-i", "-a", other])
+                        self.until(lambda: w.geometry() == hidden, "the bar hidden")
+                        self.assertTrue(self.is_dock(w))
+                        d.xdotool("mousemove", *strip)
+                        self.until(lambda: w.geometry() == revealed, "the bar revealed")
+                        d.xdotool("mousemove", 500, 400)
+                        self.until(lambda: w.geometry() == hidden, "the bar hidden again")
+                        self.assertEqual(d.work_area(), FULL)  # an auto-hide bar reserves nothing
+                        self.stop(w)
+                    finally:
+                        self.end(w)
 
     def test_full_screen_window_takes_the_bar_off_the_top(self):
         for wm in WMS:
