@@ -101,6 +101,44 @@ private slots:
         QVERIFY(std::abs(pump.fill() - pump.targetFill()) < 960);
     }
 
+    // A stall shorter than the capture's buffer but longer than the cushion: the playback runs
+    // dry while the capture keeps what came. The playback starts again at its fill level, that
+    // backlog dropped, instead of the backlog on top of a whole cushion for the correction to
+    // take out over seconds (the rate swinging by a thousand ppm and more meanwhile).
+    void restartsAtItsLevelAfterAnUnderrun_data()
+    {
+        QTest::addColumn<double>("stall");
+        QTest::newRow("backlog shorter than the cushion") << 0.035;
+        QTest::newRow("backlog longer than the cushion") << 0.08;
+    }
+    void restartsAtItsLevelAfterAnUnderrun()
+    {
+        QFETCH(double, stall);
+        PcmScript alsa;
+        alsa.addCapture(kIn, {}, tone);
+        alsa.addPlayback(kOut, {});
+        SoundPump pump(alsa, kIn, kOut);
+        QString why;
+        QVERIFY(pump.open(&why));
+        while (alsa.now() < 5.0)
+            QVERIFY(pump.step(&why));
+        alsa.stall(stall);
+        const double stalled = alsa.now();
+        long worst = 0;
+        while (alsa.now() < stalled + 3.0) {
+            QVERIFY2(pump.step(&why), qPrintable(why));
+            if (alsa.now() > stalled + 0.1)
+                worst = std::max(worst, std::abs(pump.fill() - pump.targetFill()));
+        }
+        QCOMPARE(alsa.overruns(), 0u);
+        QCOMPARE(pump.underruns(), 1u);
+        QCOMPARE(alsa.starts(), 2u);
+        const long period = long(48000 * SoundPump::kPeriodMs / 1000);
+        QVERIFY2(worst <= period, qPrintable(QStringLiteral("%1 frames off the level").arg(worst)));
+        QVERIFY2(std::abs(pump.correctionPpm()) < 500.0,
+                 qPrintable(QStringLiteral("%1 ppm").arg(pump.correctionPpm())));
+    }
+
     // An xrun is recovered from; a device that is gone ends the pump with its name.
     void failures_data()
     {

@@ -149,11 +149,26 @@ bool SoundPump::writeAll(const int16_t* data, unsigned long frames, QString* why
         }
         if (n == -EPIPE) {
             ++m_underruns;
-            // The cushion again before the playback restarts.
-            if (!queueSilence(std::max<long>(0, m_target - long(frames)), why)) return false;
+            // The cushion again before the playback restarts. What the capture took in while
+            // the playback ran dry is dropped: played on top of a whole cushion it would sit
+            // above the fill level for seconds, until the rate's correction had taken it out.
+            if (!restartAtLevel(long(frames), why)) return false;
         }
     }
     return true;
+}
+
+bool SoundPump::restartAtLevel(long pending, QString* why)
+{
+    // The gap is there already: what came meanwhile goes with it, so that the latency stays the
+    // fill level's. Only frames the capture holds are read, which returns at once.
+    for (long backlog = m_capture->queued(); backlog > 0;) {
+        const long n =
+            m_capture->read(m_read.data(), std::min<unsigned long>(backlog, m_in.periodFrames));
+        if (n <= 0) break;
+        backlog -= n;
+    }
+    return queueSilence(std::max(0L, m_target - pending), why);
 }
 
 bool SoundPump::queueSilence(unsigned long frames, QString* why)

@@ -55,6 +55,9 @@ private:
     };
 
     bool writeAll(const int16_t* data, unsigned long frames, QString* why);
+    // After an underrun: what the capture holds dropped, and silence queued so that it and the
+    // pending frames make up the fill level.
+    bool restartAtLevel(long pending, QString* why);
     bool queueSilence(unsigned long frames, QString* why);
     void follow(long fill);
     void setRatio();
