@@ -419,3 +419,26 @@ def boot_group(name, script, *, modules=(), readback=None, extra_files=()):
         raise AssertionError(f"the guest script {script} ended with {boot.status}:\n"
                              f"{boot.log()[-3000:]}\nserial console:\n{boot.serial[-3000:]}")
     return rig, boot
+
+
+def least_of_rounds(rounds):
+    """Benchmark rounds of the same loops in one boot ({loop: {measure: value}, "seconds": n}
+    each) as one: each loop's least CPU and latency over the rounds; its gaps seen, its xruns
+    and the seconds added up. Under emulation the host's load slows the guest for tens of
+    seconds at a time, and a loop measured then pays for it; its least over rounds run apart
+    leaves that out."""
+    merged = {"seconds": sum(r["seconds"] for r in rounds)}
+    for name in rounds[0]:
+        if name == "seconds":
+            continue
+        runs = [r[name] for r in rounds]
+        m = dict(runs[0])
+        for key in ("cpu_percent", "latency_ms"):
+            m[key] = min(x[key] for x in runs)
+        for key in ("gaps", "underruns", "overruns"):
+            if key in m:
+                m[key] = sum(x[key] for x in runs)
+        if "ran" in m:
+            m["ran"] = all(x["ran"] for x in runs)
+        merged[name] = m
+    return merged

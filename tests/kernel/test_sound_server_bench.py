@@ -1,10 +1,10 @@
 """The radio's sound through the user's sound server against pw-loopback on a real kernel:
 PipeWire, WirePlumber and pipewire-pulse hold snd-aloop for the guest's user; wd_bench_sound
 carries a tone with a gap once a second from the server's source on the loopback card to its
-default sink for 20 s, first as the program does (the server's loopback, asked for through
-pipewire-pulse), then with pw-loopback asked for the same latency, in the same boot. The
-latency (a gap leaving the tone's device to its arrival) and the CPU of the server's processes
-are held against pw-loopback's. One boot."""
+default sink for 15 s, first as the program does (the server's loopback, asked for through
+pipewire-pulse), then with pw-loopback asked for the same latency, in the same boot, in two
+rounds (the least of each counting). The latency (a gap leaving the tone's device to its
+arrival) and the CPU of the server's processes are held against pw-loopback's. One boot."""
 
 import json
 import os
@@ -23,13 +23,15 @@ class ServerLoopCost(unittest.TestCase):
         cls.rig, cls.boot = rig.boot_group("sound_server_bench", "sound_server_bench.sh",
                                            modules=["snd-aloop"],
                                            extra_files=[(BENCH, "/opt/wd/wd_bench_sound")])
-        text = cls.boot.text("bench.json") or ""
-        cls.result = json.loads(text) if text.strip() else None
-        print(f"wd_bench_sound through PipeWire on snd-aloop: {text.strip()}", flush=True)
+        cls.rounds = [json.loads(t) for t in (cls.boot.text(n) or "" for n in
+                                              ("bench.json", "bench2.json")) if t.strip()]
+        for r in cls.rounds:
+            print(f"wd_bench_sound through PipeWire on snd-aloop: {json.dumps(r)}", flush=True)
+        cls.result = rig.least_of_rounds(cls.rounds) if len(cls.rounds) == 2 else None
 
     def measured(self):
         err = self.boot.text("bench.err")
-        self.assertIsNotNone(self.result, f"the benchmark printed nothing: {err}\n"
+        self.assertIsNotNone(self.result, f"the benchmark did not print its two rounds: {err}\n"
                                           f"{self.boot.text('session.txt')}")
         self.assertEqual(self.boot.text("bench.status").strip(), "0", f"{self.result}\n{err}")
         return self.result
@@ -40,7 +42,7 @@ class ServerLoopCost(unittest.TestCase):
         self.assertTrue(r["pw_loopback"]["ran"], r)
         for name in ("wavedeck", "pw_loopback"):
             with self.subTest(loop=name):
-                self.assertGreaterEqual(r[name]["gaps"], r["seconds"] - 3, r)
+                self.assertGreaterEqual(r[name]["gaps"], r["seconds"] - 3 * len(self.rounds), r)
 
     def test_latency_and_cpu_against_pw_loopback(self):
         r = self.measured()

@@ -9,8 +9,11 @@ cat > /tmp/session.sh <<'EOS'
 set -u
 . /test/lib.sh
 start_sound_server
-/opt/wd/wd_bench_sound hw:Loopback,1,0 hw:Loopback,0,0 default hw:Loopback,1,0 20 \
-    /usr/bin/pw-loopback > /tmp/srv/bench.json 2> /tmp/srv/bench.err
+# Two rounds of 15 s, the least of each loop's counting.
+/opt/wd/wd_bench_sound hw:Loopback,1,0 hw:Loopback,0,0 default hw:Loopback,1,0 15 \
+    /usr/bin/pw-loopback > /tmp/srv/bench.json 2> /tmp/srv/bench.err &&
+    /opt/wd/wd_bench_sound hw:Loopback,1,0 hw:Loopback,0,0 default hw:Loopback,1,0 15 \
+        /usr/bin/pw-loopback > /tmp/srv/bench2.json 2>> /tmp/srv/bench.err
 echo $? > /tmp/srv/bench.status
 EOS
 as_user /usr/bin/dbus-run-session -- sh /tmp/session.sh > /out/session.txt 2>&1
