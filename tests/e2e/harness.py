@@ -187,31 +187,48 @@ class Desktop:
         # The window manager's own settings and caches stay in the test's folder.
         env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), NO_AT_BRIDGE="1")
+        # What it says goes to a file of the test's, for the message when it does not come up.
+        log = open(os.path.join(home, "stderr.txt"), "w")
+        self.files.append(log)
         if wm == "openbox":
-            self.spawn(["openbox", "--sm-disable"], env=env)
+            proc = self.spawn(["openbox", "--sm-disable"], env=env, stderr=log)
         elif wm == "xfwm4":
             # xfwm4 reads its settings through xfconfd, which a session bus starts on demand.
             # The bus runs in a process group of its own, so that xfconfd ends with it.
             env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line_from(
                 ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"],
                 "the session bus", env=env, group=True)
-            self.spawn(["xfwm4", "--compositor=off"], env=env)
+            proc = self.spawn(["xfwm4", "--compositor=off"], env=env, stderr=log)
         else:
             # Without its task bar unless asked for, as its strip would change every work area
             # asked about.
             env["ICEWM_PRIVCFG"] = home
             with open(os.path.join(home, "preferences"), "w") as f:
                 f.write(f"ShowTaskBar={int(self.taskbar)}\nTaskBarAutoHide=0\n")
-            self.spawn(["icewm"], env=env)
+            proc = self.spawn(["icewm"], env=env, stderr=log)
+
+        def up(predicate):
+            # A window manager that ended says why at once; one that is slow to come up on a
+            # loaded machine (a dozen tests and emulated guests at once) is given half a minute.
+            def check():
+                if proc.poll():
+                    log.flush()
+                    with open(log.name) as f:
+                        said = f.read()[-2000:]
+                    raise AssertionError(f"{wm} ended with {proc.returncode}: {said}")
+                return predicate()
+            return check
+
         if wm == "openbox":
             # openbox announces itself before it manages windows; the work area comes after.
-            wait_for(lambda: self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
-                     .find("=") >= 0, what=wm)
+            wait_for(up(lambda: self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
+                        .find("=") >= 0), timeout=30, what=wm)
         else:
             # The others give no such sign (icewm sets no work area until a strut appears): a
             # window mapped for the purpose shows that they manage windows.
-            wait_for(lambda: "window id" in self.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), what=wm)
+            wait_for(up(lambda: "window id" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)), timeout=30,
+                what=wm)
             probe = self.spawn(["xmessage", "-name", "wmprobe", "ready"])
             wait_for(lambda: any("WM_STATE(WM_STATE)" in self.run(["xprop", "-id", w, "WM_STATE"],
                                                                   check=False)
@@ -225,7 +242,7 @@ class Desktop:
 
     def spawn(self, argv, **kw):
         p = subprocess.Popen(argv, env=kw.pop("env", self.env), stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, **kw)
+                             stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
         self.procs.append(p)
         return p
 
