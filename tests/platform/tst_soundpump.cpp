@@ -77,43 +77,24 @@ private slots:
                 QStringLiteral("%1 ppm, %2 expected").arg(pump.correctionPpm()).arg(expected)));
     }
 
-    // A stall of the loop's thread loses the capture's buffer and drains the playback: one
-    // underrun, and the playback starts again on a full cushion instead of stuttering.
-    void recoversFromAStall()
-    {
-        PcmScript alsa;
-        alsa.addCapture(kIn, {}, tone);
-        alsa.addPlayback(kOut, {});
-        SoundPump pump(alsa, kIn, kOut);
-        QString why;
-        QVERIFY(pump.open(&why));
-        while (alsa.now() < 5.0)
-            QVERIFY(pump.step(&why));
-        alsa.stall(0.3);
-        const double stalled = alsa.now();
-        while (alsa.now() < stalled + 30.0)
-            QVERIFY2(pump.step(&why), qPrintable(why));
-        QCOMPARE(alsa.overruns(), 1u);
-        QCOMPARE(pump.overruns(), 1u);
-        QCOMPARE(alsa.underruns(), 1u);
-        QCOMPARE(pump.underruns(), 1u);
-        QCOMPARE(alsa.starts(), 2u);
-        QVERIFY(std::abs(pump.fill() - pump.targetFill()) < 960);
-    }
-
-    // A stall shorter than the capture's buffer but longer than the cushion: the playback runs
-    // dry while the capture keeps what came. The playback starts again at its fill level, that
-    // backlog dropped, instead of the backlog on top of a whole cushion for the correction to
-    // take out over seconds (the rate swinging by a thousand ppm and more meanwhile).
-    void restartsAtItsLevelAfterAnUnderrun_data()
+    // A stall of the loop's thread drains the playback: one underrun, and the playback starts
+    // again on a full cushion instead of stuttering. A stall longer than the capture's buffer
+    // loses that too; a shorter one leaves the capture holding what came, which is dropped, so
+    // that the playback starts again at its fill level instead of the backlog sitting on top of
+    // a whole cushion for the correction to take out over seconds (the rate swinging by a
+    // thousand ppm and more meanwhile).
+    void recoversFromAStall_data()
     {
         QTest::addColumn<double>("stall");
-        QTest::newRow("backlog shorter than the cushion") << 0.035;
-        QTest::newRow("backlog longer than the cushion") << 0.08;
+        QTest::addColumn<unsigned>("overruns");
+        QTest::newRow("capture overrun too") << 0.3 << 1u;
+        QTest::newRow("backlog shorter than the cushion") << 0.035 << 0u;
+        QTest::newRow("backlog longer than the cushion") << 0.08 << 0u;
     }
-    void restartsAtItsLevelAfterAnUnderrun()
+    void recoversFromAStall()
     {
         QFETCH(double, stall);
+        QFETCH(unsigned, overruns);
         PcmScript alsa;
         alsa.addCapture(kIn, {}, tone);
         alsa.addPlayback(kOut, {});
@@ -130,7 +111,9 @@ private slots:
             if (alsa.now() > stalled + 0.1)
                 worst = std::max(worst, std::abs(pump.fill() - pump.targetFill()));
         }
-        QCOMPARE(alsa.overruns(), 0u);
+        QCOMPARE(alsa.overruns(), overruns);
+        QCOMPARE(pump.overruns(), overruns);
+        QCOMPARE(alsa.underruns(), 1u);
         QCOMPARE(pump.underruns(), 1u);
         QCOMPARE(alsa.starts(), 2u);
         const long period = long(48000 * SoundPump::kPeriodMs / 1000);
