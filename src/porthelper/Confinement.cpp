@@ -27,8 +27,9 @@ int allow(const Filter& f, int call)
 
 int allowOn(const Filter& f, int call, int fd)
 {
-    return -seccomp_rule_add(f.get(), SCMP_ACT_ALLOW, call, 1,
-                             SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd)));
+    // Spelled out: the SCMP_A0 macro leaves datum_b to a compound literal's zero.
+    const scmp_arg_cmp firstArgument{0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd), 0};
+    return -seccomp_rule_add(f.get(), SCMP_ACT_ALLOW, call, 1, firstArgument);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 // "message <text>" for a message box, "fullscreen 0|1" for the shell's full-screen reports,
 // "active 0|1" when the bar loses or gains the keyboard focus, "key <text>" for a key typed.
 // "window <id>" when the native window is made anew. stderr gets the shell's choice.
+// Commands given as arguments run right after the show, while the window manager may be taking
+// the window on (as for a bar docked by a command in its first moments).
 #include "appbar/form/AppBar.h"
 #include "appbar/form/ZYNPanel.h"
 #include "controls/LCD_Lab.h"
@@ -164,6 +166,8 @@ int main(int argc, char** argv)
     });
 
     bar.show();
+    for (const QString& command : app.arguments().mid(1))
+        bar.Command(command);
     // After the posted end-of-move pass, which the show's events come before.
     QTimer::singleShot(0, &bar,
                        [&bar] { report(QStringLiteral("ready %1").arg(bar.BarHandle())); });

@@ -27,13 +27,14 @@ FLOATING = (10, 10, 770, 67)
 class Probe:
     """One run of the probe bar, driven through its stdin and heard through its stdout."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, *early):
+        """early: commands the probe runs at once after its show (see appbar_probe.cpp)."""
         self.desktop = desktop
         self.lines = []
         self.errors = []
         runtime = os.path.join(desktop.tmp, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        self.proc = subprocess.Popen([PROBE], env=dict(desktop.env, XDG_RUNTIME_DIR=runtime),
+        self.proc = subprocess.Popen([PROBE, *early], env=dict(desktop.env, XDG_RUNTIME_DIR=runtime),
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, bufsize=1)
         desktop.procs.append(self.proc)
@@ -155,6 +156,20 @@ class AppBarOnOpenbox(unittest.TestCase):
         # The shell knows the bar by its new window.
         bar.send("dock bottom")
         self.until(lambda: self.desktop.work_area() == (0, 0, 1024, 719), "the bottom strip")
+
+    def test_bar_docked_before_the_window_manager_took_it_on(self):
+        # The window manager meets the map, the unmap for the new type and the map again in one
+        # go; the bar must come out mapped, a dock, on its strip.
+        for edge, area, geometry in (("top", (0, 49, 1024, 719), (0, 0, 1024, 49)),
+                                     ("bottom", (0, 0, 1024, 719), (0, 719, 1024, 49))):
+            with self.subTest(edge=edge):
+                bar = Probe(self.desktop, f"dock {edge}")
+                self.until(lambda: self.desktop.work_area() == area, f"the {edge} strip")
+                self.until(lambda: bar.is_dock() and bar.geometry() == geometry,
+                           f"the bar docked at the {edge}")
+                self.assertIn("IsViewable", self.desktop.run(["xwininfo", "-id", bar.window]))
+                bar.kill()
+                self.until(lambda: self.desktop.work_area() == FULL, "the whole screen again")
 
     def test_killed_bar_gives_the_strip_back(self):
         bar = Probe(self.desktop)

@@ -534,7 +534,7 @@ private slots:
 
         const int days = soakDays();
         int scans = 0;
-        qint64 rssAfterDayOne = -1;
+        [[maybe_unused]] qint64 rssAfterDayOne = -1; // compared only without the sanitizers
         Holdings dayOne;
         QList<quint64> ticksPerDay, wakeUpsPerDay;
         QList<qint64> rssPerDay;

@@ -479,6 +479,14 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
     const bool pending = bar.showPending;
     const bool shown = remap && (widget->isVisible() || pending);
     const bool active = shown && (widget->isActiveWindow() || (pending && bar.activateOnMap));
+    if (shown && widget->isVisible() && !bar.mapped && !pending) {
+        // Shown, but the window manager has not mapped it yet: it may be taking it on right now.
+        // Unmapped and mapped again before it has, the window can end up withdrawn for good
+        // (openbox takes the first map, then lets the window go at the unmap and never maps it
+        // again). Retyped once the window manager has taken it on.
+        bar.retypeOnMap = true;
+        return;
+    }
     if (shown && widget->isVisible()) {
         widget->hide();
         bar.mapped = false;
@@ -510,6 +518,26 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
         Qt::QueuedConnection);
 }
 
+void X11Shell::RetypeTakenOn(Bar& bar)
+{
+    // Mapped is not yet taken on: a window manager may map the window before it writes its
+    // WM_STATE, and a window unmapped in between looks withdrawn already.
+    const std::optional<uint32_t> state = WmState(bar.window);
+    if (!state || *state == kWithdrawnState) return;
+    bar.retypeOnMap = false;
+    const bool activate = bar.activateOnMap;
+    ApplyType(bar, true);
+    bar.activateOnMap = bar.activateOnMap || activate;
+}
+
+std::optional<uint32_t> X11Shell::WmState(xcb_window_t window) const
+{
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, window, m_wmStateAtom, XCB_ATOM_ANY, 0, 1), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
 void X11Shell::WaitWithdrawn(xcb_window_t window) const
 {
     // A window unmapped to be withdrawn may be mapped again only once the window manager has let
@@ -519,12 +547,8 @@ void X11Shell::WaitWithdrawn(xcb_window_t window) const
     xcb_flush(m_c);
     const quint64 deadline = m_clock.tickCount() + kWithdrawWaitMs;
     for (;;) {
-        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, window, m_wmStateAtom, XCB_ATOM_ANY, 0, 1), nullptr));
-        const bool withdrawn =
-            !reply || xcb_get_property_value_length(reply.get()) < 4 ||
-            *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == kWithdrawnState;
-        if (withdrawn || m_clock.tickCount() >= deadline) return;
+        const std::optional<uint32_t> state = WmState(window);
+        if (!state || *state == kWithdrawnState || m_clock.tickCount() >= deadline) return;
         m_clock.sleep(1);
     }
 }
@@ -889,6 +913,9 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
             } else if (e->atom == m_ewmh._NET_ACTIVE_WINDOW) {
                 CheckFullScreen();
             }
+        } else if (e->atom == m_wmStateAtom) {
+            if (Bar* bar = Find(e->window); bar && bar->retypeOnMap && bar->mapped)
+                RetypeTakenOn(*bar);
         } else if (e->atom == m_ewmh._NET_WM_STRUT_PARTIAL || e->atom == m_ewmh._NET_WM_STRUT) {
             CheckStruts();
         } else if (e->atom == m_ewmh._NET_WM_STATE && m_watched.count(e->window)) {
@@ -901,6 +928,10 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (Bar* bar = Find(e->window)) {
             bar->mapped = true;
+            if (bar->retypeOnMap) {
+                RetypeTakenOn(*bar);
+                break;
+            }
             ApplyState(*bar, true);
             // Written again for the window manager to read now that it manages the window:
             // icewm misses a strut written while it takes a window on.
@@ -964,7 +995,8 @@ bool X11Shell::eventFilter(QObject* watched, QEvent* event)
         CheckStruts();
         xcb_flush(m_c);
     } else if (event->type() == QEvent::Show && !event->spontaneous()) {
-        // Sent just before the toolkit maps the window.
+        // Sent just before the toolkit maps the window: the type it has now is the one read.
+        bar->retypeOnMap = false;
         ApplyType(*bar, false);
         ApplyState(*bar, bar->mapped);
         xcb_flush(m_c);

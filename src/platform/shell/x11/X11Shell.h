@@ -69,6 +69,7 @@ private:
         bool activateOnMap = false;            // it was active when it was unmapped to retype
         bool showPending = false;              // unmapped to retype, mapped again soon
         bool mapped = false;                   // as the last MapNotify or UnmapNotify said
+        bool retypeOnMap = false;              // retyped while the window manager took it on
     };
     // The private window that owns an edge's auto-hide selection, and the bar it names.
     struct AutoHideOwner {
@@ -97,6 +98,10 @@ private:
 
     void SetDocked(Bar& bar, bool dock);
     void ApplyType(Bar& bar, bool remap);
+    // A retype put off while the window manager took the window on, done once it has.
+    void RetypeTakenOn(Bar& bar);
+    // The window's WM_STATE state field; nullopt: none.
+    std::optional<uint32_t> WmState(xcb_window_t window) const;
     // Whether it wrote anything.
     bool SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force = false);
     // The wanted _NET_WM_STATE and desktop: written as properties before the window is mapped,
