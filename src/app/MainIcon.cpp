@@ -1,7 +1,6 @@
 #include "app/MainIcon.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 QImage MainIconImage(int size)
 {
@@ -35,12 +34,4 @@ QImage MainIconImage(int size)
     p.drawEllipse(QRectF(19, 21, 3, 3));
     p.drawEllipse(QRectF(24, 21, 3, 3));
     return img;
-}
-
-QIcon MainIcon()
-{
-    QIcon icon;
-    for (int size : {16, 22, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(MainIconImage(size)));
-    return icon;
 }

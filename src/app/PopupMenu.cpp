@@ -4,7 +4,9 @@
 #include "app/About.h"
 #include "app/Dialogs.h"
 #include "app/StationTexts.h"
+#include "controls/MenuItem.h"
 #include "platform/desktop/MemoryInfo.h"
+#include "platform/desktop/TrayIcon.h"
 #include "platform/desktop/UrlOpener.h"
 #include "tuner/Frequency.h"
 #include "tuner/TunerDevice.h"
@@ -15,7 +17,9 @@
 
 void TfrmMain::PopupAt(QPoint globalPos)
 {
-    PopupMenu->popup(globalPos);
+    QMenu* menu = PopupMenu->Menu(this);
+    TrayIcon().setMenu(menu);
+    menu->popup(globalPos);
 }
 
 void TfrmMain::mnuAboutClick()
@@ -25,15 +29,14 @@ void TfrmMain::mnuAboutClick()
     // The card line follows a change of the card address made since the start.
     const TTunerDevice::TCapabilities caps = Tuner->Capabilities();
     QString notice = tr("Drives the ") + caps.description;
-    if (!caps.hasAddress)
-        notice += tr(". Card Address is off: it sets the jumper of the ISA card");
+    if (!caps.hasAddress) notice += tr(". Card Address is off: it sets the jumper of the ISA card");
     // What is playing, where the station says so; cut to the box's width.
     const QString station = StationTip(FrequencyText(Tuner->shownFrequency()), Tuner->StationName(),
                                        Tuner->StationText());
     if (!station.isEmpty())
-        notice += QLatin1Char('\n') +
-                  QFontMetrics(dlgAbout.font())
-                      .elidedText(tr("Playing ") + station, Qt::ElideRight, 264);
+        notice +=
+            QLatin1Char('\n') +
+            QFontMetrics(dlgAbout.font()).elidedText(tr("Playing ") + station, Qt::ElideRight, 264);
     dlgAbout.setNotice(notice);
     dlgAbout.setDescription(tr("Windows 95/98 Interface for the RA300 and Radio-Track Cards."));
     dlgAbout.setSerial(dlgAboutSerial);

@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 
 namespace
@@ -77,7 +76,6 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     // The tray icon is active as soon as it exists; the start-up decides whether it stays.
     TrayIcon().setToolTip(QStringLiteral("TrayIcon"));
     TrayIcon().setIcon(windowIcon());
-    TrayIcon().setMenu(PopupMenu);
     connect(&TrayIcon(), &platform::TrayIcon::rightButtonPressed, this, [this](QPoint pos) {
         BringToFront();
         PopupAt(pos);
@@ -224,37 +222,39 @@ void TfrmMain::CreateControls()
 void TfrmMain::CreateMenu()
 {
     using K = TMenuItem::Kind;
-    PopupMenu = new QMenu(this);
+    // Made as the toolkit's menu when first popped (TMenuItem::Menu).
+    PopupMenu = new TMenuItem(this, QString(), K::Submenu);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    const auto separator = [](TMenuItem* menu) { new TMenuItem(menu, QString(), K::Separator); };
     // The stations first, above the settings; counted from the bottom the menu is as it was.
     mnuFillPresets = new TMenuItem(PopupMenu, tr("Fill presets from a band scan..."), K::Command);
     mnuImportPresets = new TMenuItem(PopupMenu, tr("Import presets..."), K::Command);
     mnuExportPresets = new TMenuItem(PopupMenu, tr("Export presets..."), K::Command);
-    PopupMenu->addSeparator();
+    separator(PopupMenu);
     mnuColors = new TMenuItem(PopupMenu, tr("&Colors..."), K::Command);
     mnuPresetName = new TMenuItem(PopupMenu, tr("Name &Preset..."), K::Command);
-    QMenu* card = PopupMenu->addMenu(tr("Card Address"));
+    auto* card = new TMenuItem(PopupMenu, tr("Card Address"), K::Submenu);
     card->setObjectName(QStringLiteral("CardAddress1"));
     mnuCardAddress30C = new TMenuItem(card, QStringLiteral("30C"), K::Radio, 1);
     mnuCardAddress20C = new TMenuItem(card, QStringLiteral("20C"), K::Radio, 1);
     mnuCardAddress30C->setChecked(true);
-    QMenu* dock = PopupMenu->addMenu(tr("&Dock"));
+    auto* dock = new TMenuItem(PopupMenu, tr("&Dock"), K::Submenu);
     dock->setObjectName(QStringLiteral("Dock1"));
     mnuDockTop = new TMenuItem(dock, tr("&Top"), K::Radio, 0);
     mnuDockBottom = new TMenuItem(dock, tr("&Bottom"), K::Radio, 0);
-    dock->addSeparator();
+    separator(dock);
     mnuFloating = new TMenuItem(dock, tr("&Floating"), K::Radio, 0);
     mnuDockTop->setChecked(true);
     mnuAutoHide = new TMenuItem(PopupMenu, tr("Auto &Hide"), K::Check);
     mnuAlwaysOnTop = new TMenuItem(PopupMenu, tr("Always On &Top"), K::Check);
-    QMenu* alarm = PopupMenu->addMenu(tr("&Alarm..."));
+    auto* alarm = new TMenuItem(PopupMenu, tr("&Alarm..."), K::Submenu);
     alarm->setObjectName(QStringLiteral("mnuAlarm"));
     mnuAlarmActive = new TMenuItem(alarm, tr("&Activate"), K::Check);
     mnuAlarmSetup = new TMenuItem(alarm, tr("&Setup..."), K::Command);
-    PopupMenu->addSeparator();
+    separator(PopupMenu);
     mnuAbout = new TMenuItem(PopupMenu, tr("A&bout..."), K::Command);
     mnuWebSite = new TMenuItem(PopupMenu, tr("ZYN Zidovoziv (website)..."), K::Command);
-    PopupMenu->addSeparator();
+    separator(PopupMenu);
     mTurnOff = new TMenuItem(PopupMenu, tr("&Turn Off and Exit"), K::Command);
     mExit = new TMenuItem(PopupMenu, tr("E&xit"), K::Command);
 

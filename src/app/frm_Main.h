@@ -14,7 +14,6 @@
 #include <memory>
 
 class QLineEdit;
-class QMenu;
 class TAlarmClock;
 class TBandFill;
 class TDueTimer;
@@ -196,7 +195,7 @@ public:
     std::unique_ptr<TTunerDevice> Tuner;
     std::unique_ptr<TRegistryEnhanced> Registry;
     TBandFill* BandFill = nullptr; // a preset fill's sweep, made by the first fill
-    QMenu* PopupMenu = nullptr;
+    TMenuItem* PopupMenu = nullptr;
     TMenuItem* mnuColors = nullptr;
     TMenuItem* mnuPresetName = nullptr;
     TMenuItem* mnuCardAddress30C = nullptr;

@@ -2,7 +2,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Dialogs.h"
-#include "app/MainIcon.h"
+#include "app/MainIconPixels.h"
 #include "app/StopAwareDialogs.h"
 #include "app/Translations.h"
 #include "app/frm_Main.h"

@@ -4,13 +4,56 @@
 #include <QActionGroup>
 #include <QMenu>
 
-TMenuItem::TMenuItem(QMenu* menu, const QString& caption, Kind kind, int groupIndex)
-    : QObject(menu), m_action(menu->addAction(caption)), m_kind(kind), m_group(groupIndex)
+TMenuItem::TMenuItem(QObject* parent, const QString& caption, Kind kind, int groupIndex)
+    : QObject(parent), m_caption(caption), m_kind(kind), m_group(groupIndex)
 {
-    m_action->setCheckable(kind != Kind::Command);
-    if (kind == Kind::Radio) {
+}
+
+QAction* TMenuItem::action() const
+{
+    return m_action;
+}
+
+QList<TMenuItem*> TMenuItem::Items() const
+{
+    QList<TMenuItem*> out;
+    for (QObject* o : children())
+        if (auto* item = qobject_cast<TMenuItem*>(o)) out << item;
+    return out;
+}
+
+QMenu* TMenuItem::Menu(QWidget* owner)
+{
+    if (m_menu || m_kind != Kind::Submenu) return m_menu;
+    m_menu = new QMenu(m_caption, owner);
+    m_menu->setObjectName(objectName());
+    for (TMenuItem* item : Items())
+        item->addTo(m_menu);
+    return m_menu;
+}
+
+void TMenuItem::addTo(QMenu* menu)
+{
+    switch (m_kind) {
+    case Kind::Separator:
+        m_action = menu->addSeparator();
+        return;
+    case Kind::Submenu:
+        m_action = menu->addMenu(Menu(menu));
+        m_action->setEnabled(m_enabled);
+        return;
+    case Kind::Command:
+    case Kind::Check:
+    case Kind::Radio:
+        break;
+    }
+    m_action = menu->addAction(m_caption);
+    m_action->setCheckable(m_kind != Kind::Command);
+    m_action->setChecked(m_checked);
+    m_action->setEnabled(m_enabled);
+    if (m_kind == Kind::Radio) {
         // The group only gives the radio look; the marks follow m_checked.
-        const QString name = QStringLiteral("radio-group-%1").arg(groupIndex);
+        const QString name = QStringLiteral("radio-group-%1").arg(m_group);
         auto* group = menu->findChild<QActionGroup*>(name, Qt::FindDirectChildrenOnly);
         if (!group) {
             group = new QActionGroup(menu);
@@ -25,21 +68,17 @@ TMenuItem::TMenuItem(QMenu* menu, const QString& caption, Kind kind, int groupIn
     });
 }
 
-QString TMenuItem::Caption() const
-{
-    return m_action->text();
-}
-
 void TMenuItem::syncGroup()
 {
     // Undo what the toolkit checked by itself on the click.
-    if (!m_action->actionGroup()) {
+    if (m_action && !m_action->actionGroup()) {
         m_action->setChecked(m_checked);
         return;
     }
     for (QObject* o : parent()->children())
         if (auto* item = qobject_cast<TMenuItem*>(o))
-            if (item->m_kind != Kind::Command) item->m_action->setChecked(item->m_checked);
+            if (item->m_action && item->m_action->isCheckable())
+                item->m_action->setChecked(item->m_checked);
 }
 
 void TMenuItem::setChecked(bool checked)
@@ -49,23 +88,19 @@ void TMenuItem::setChecked(bool checked)
             if (auto* item = qobject_cast<TMenuItem*>(o))
                 if (item != this && item->m_kind == Kind::Radio && item->m_group == m_group) {
                     item->m_checked = false;
-                    item->m_action->setChecked(false);
+                    if (item->m_action) item->m_action->setChecked(false);
                 }
     m_checked = checked;
-    m_action->setChecked(checked);
-}
-
-bool TMenuItem::Enabled() const
-{
-    return m_action->isEnabled();
+    if (m_action) m_action->setChecked(checked);
 }
 
 void TMenuItem::setEnabled(bool enabled)
 {
-    m_action->setEnabled(enabled);
+    m_enabled = enabled;
+    if (m_action) m_action->setEnabled(enabled);
 }
 
 void TMenuItem::Click()
 {
-    if (Enabled() && OnClick) OnClick();
+    if (m_enabled && OnClick) OnClick();
 }

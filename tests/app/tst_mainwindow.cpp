@@ -13,6 +13,8 @@
 #include "radio/DueTimer.h"
 #include "tuner/Tuner.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 
 namespace
@@ -405,7 +407,7 @@ private slots:
                 if (a->menu()) walk(a->menu(), prefix + QStringLiteral("  "));
             }
         };
-        walk(w.PopupMenu, QString());
+        walk(w.PopupMenu->Menu(&w), QString());
         QCOMPARE(captions, (QStringList{"Fill presets from a band scan...",
                                         "Import presets...",
                                         "Export presets...",
@@ -434,14 +436,58 @@ private slots:
         QVERIFY(w.mnuDockTop->Checked());
     }
 
+    // The toolkit's menu is made when first popped, from what the items hold by then; after
+    // that the items and their actions go together.
+    void menuIsMadeWhenFirstPoppedFromWhatItsItemsHold()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        QVERIFY(!w.PopupMenu->MenuMade());
+        QVERIFY(w.findChildren<QMenu*>().isEmpty());
+        QCOMPARE(w.mnuDockTop->action(), nullptr);
+        w.mnuFloating->setChecked(true);
+        w.mnuAlwaysOnTop->setChecked(true);
+        w.mnuFillPresets->setEnabled(false);
+        w.show();
+        w.PopupAt(w.mapToGlobal(QPoint(20, 20)));
+        QMenu* menu = w.PopupMenu->Menu(&w);
+        QTRY_VERIFY(menu->isVisible());
+        using State = std::pair<bool, bool>; // checked, enabled
+        const auto state = [](const TMenuItem* i) {
+            return State(i->action()->isChecked(), i->action()->isEnabled());
+        };
+        const std::pair<const TMenuItem*, State> rows[] = {
+            {w.mnuDockTop, {false, true}},      {w.mnuDockBottom, {false, true}},
+            {w.mnuFloating, {true, true}},      {w.mnuAlwaysOnTop, {true, true}},
+            {w.mnuFillPresets, {false, false}}, {w.mnuCardAddress30C, {true, true}}};
+        for (const auto& [item, want] : rows)
+            QVERIFY2(state(item) == want, qPrintable(item->Caption()));
+        menu->hide();
+
+        // Chosen in the menu: the handler sets the marks, in the items and on the actions.
+        w.mnuDockTop->action()->trigger();
+        QCOMPARE(w.Edge(), TAppBarEdge::abeTop);
+        QVERIFY(w.mnuDockTop->Checked() && !w.mnuFloating->Checked());
+        QCOMPARE(state(w.mnuDockTop), State(true, true));
+        QCOMPARE(state(w.mnuFloating), State(false, true));
+        w.mnuFillPresets->setEnabled(true);
+        QVERIFY(w.mnuFillPresets->action()->isEnabled());
+        // Made once.
+        w.PopupAt(w.mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(w.PopupMenu->Menu(&w), menu);
+        QCOMPARE(w.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
+        menu->hide();
+    }
+
     void trayPressRaisesAndPopsTheMenu()
     {
         MainFixture f;
         TfrmMain& w = f.start();
         w.show();
         f.tray.pressRightButton(QPoint(100, 100));
-        QTRY_VERIFY(w.PopupMenu->isVisible());
-        w.PopupMenu->hide();
+        QTRY_VERIFY(w.PopupMenu->Menu(&w)->isVisible());
+        w.PopupMenu->Menu(&w)->hide();
     }
 
     // A right click on a preset button recalls it as any click does, then pops the menu; it
@@ -458,12 +504,12 @@ private slots:
         QTest::mouseRelease(w.StereoButton(4), Qt::RightButton, {}, QPoint(5, 5));
         QVERIFY(!w.Radio.PresetHeld);
         QCOMPARE(w.Tuner->frequency(), 95.8);
-        QTRY_VERIFY(w.PopupMenu->isVisible());
+        QTRY_VERIFY(w.PopupMenu->Menu(&w)->isVisible());
         w.TimerTimer();
         w.TimerTimer();
         QCOMPARE(w.StereoButton(4)->Hint(), QStringLiteral(" 95.800"));
         QVERIFY(!f.hasStored("Preset4") || f.stored("Preset4") == TValue(" 95.800"));
-        w.PopupMenu->hide();
+        w.PopupMenu->Menu(&w)->hide();
     }
 
     // Every typed key reaches the keyboard commands once, whichever control has the focus.
@@ -494,8 +540,8 @@ private slots:
         for (QWidget* target : QList<QWidget*>{w.StereoButton(5), static_cast<QWidget*>(w.LEDFreq),
                                                static_cast<QWidget*>(w.ZYNPanel3)}) {
             QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(3, 3));
-            QTRY_VERIFY(w.PopupMenu->isVisible());
-            w.PopupMenu->hide();
+            QTRY_VERIFY(w.PopupMenu->Menu(&w)->isVisible());
+            w.PopupMenu->Menu(&w)->hide();
         }
     }
 };

@@ -1,6 +1,7 @@
 // The installed SVG icon and the program's own drawing (from which the PNGs are rendered) must
-// show the same picture.
+// show the same picture, and the window icon built into the program must be that drawing.
 #include "app/MainIcon.h"
+#include "app/MainIconPixels.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -51,6 +52,7 @@ private slots:
     void svgMatchesDrawing_data();
     void svgMatchesDrawing();
     void comparisonSeesAChangedDetail();
+    void builtInPixelsAreTheDrawing();
 };
 
 void TestMainIcon::svgMatchesDrawing_data()
@@ -82,6 +84,23 @@ void TestMainIcon::comparisonSeesAChangedDetail()
             if (qGreen(changed.pixel(x, y)) > 150) changed.setPixel(x, y, qRgb(0xC0, 0, 0));
     QVERIFY(differingShare(MainIconImage(256), changed) >= 0.002);
     QVERIFY(differingShare(MainIconImage(256), MainIconImage(256).mirrored(true, false)) >= 0.002);
+}
+
+void TestMainIcon::builtInPixelsAreTheDrawing()
+{
+    // Every size a window list or a tray asks for, with the 16 pixels' crisp drawing.
+    QList<QSize> sizes;
+    for (const TIconPixels& p : MainIconPixels()) {
+        const QImage built(reinterpret_cast<const uchar*>(p.argb), p.size, p.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(built, MainIconImage(p.size));
+        sizes << QSize(p.size, p.size);
+    }
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {22, 22}, {32, 32}, {48, 48}, {64, 64}}));
+    const QIcon icon = MainIcon();
+    QCOMPARE(icon.availableSizes(), sizes);
+    QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             MainIconImage(32));
 }
 
 QTEST_MAIN(TestMainIcon)

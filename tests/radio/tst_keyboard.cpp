@@ -3,6 +3,7 @@
 
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
+#include "controls/MenuItem.h"
 #include "controls/SpeedButton.h"
 #include "controls/Stereo.h"
 #include "radio/RadioRules.h"
@@ -343,16 +344,16 @@ private slots:
         MainFixture f;
         TfrmMain& w = f.start();
         QVERIFY(activate(w));
-        QVERIFY(!w.PopupMenu->isVisible());
+        QVERIFY(!w.PopupMenu->Menu(&w)->isVisible());
         pressKey(w.StereoButton(2), key, Qt::KeyboardModifiers(mods));
-        QTRY_VERIFY(w.PopupMenu->isVisible());
+        QTRY_VERIFY(w.PopupMenu->Menu(&w)->isVisible());
         // Below the focused control.
         const QPoint below = w.StereoButton(2)->mapToGlobal(QPoint(0, w.StereoButton(2)->height()));
-        QCOMPARE(w.PopupMenu->pos(), below);
-        w.PopupMenu->close();
+        QCOMPARE(w.PopupMenu->Menu(&w)->pos(), below);
+        w.PopupMenu->Menu(&w)->close();
         // F10 alone is no menu key.
         pressKey(w.StereoButton(2), Qt::Key_F10);
-        QVERIFY(!w.PopupMenu->isVisible());
+        QVERIFY(!w.PopupMenu->Menu(&w)->isVisible());
     }
 };
 
