@@ -52,7 +52,8 @@ void SystemWakeTimer::startAtWall(const QDateTime& moment)
     itimerspec expiry{};
     expiry.it_value.tv_sec = time_t(ms / 1000);
     expiry.it_value.tv_nsec = long(ms % 1000) * 1000000L;
-    if (::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) != 0) {
+    if (::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) !=
+        0) {
         // Only a bad moment fails here; come at once so that the caller looks at the time again.
         m_wallArmed = false;
         m_timer.start(0);

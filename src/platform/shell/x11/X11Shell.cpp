@@ -520,8 +520,8 @@ void X11Shell::ApplyType(Bar& bar, bool remap)
 
 void X11Shell::RetypeTakenOn(Bar& bar)
 {
-    // Mapped is not yet taken on: a window manager may map the window before it writes its
-    // WM_STATE, and a window unmapped in between looks withdrawn already.
+    // The MapNotify alone is not enough: a window manager may map the window before it writes
+    // its WM_STATE, and a window unmapped in between would look withdrawn already.
     const std::optional<uint32_t> state = WmState(bar.window);
     if (!state || *state == kWithdrawnState) return;
     bar.retypeOnMap = false;
