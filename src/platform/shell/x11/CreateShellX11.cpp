@@ -57,7 +57,8 @@ std::unique_ptr<Shell> createX11Shell(QString* why)
     if (!wm && forced != QLatin1String("x11"))
         return simulated(why, note + QStringLiteral("no EWMH window manager on the X display"));
     try {
-        auto shell = std::make_unique<X11Shell>(connection, screen, systemClock());
+        auto shell =
+            std::make_unique<X11Shell>(connection, screen, systemClock(), wm.value_or(QString()));
         if (why) {
             const QString by = forced == QLatin1String("x11") ? QStringLiteral("WAVEDECK_SHELL=x11")
                                : wm->isEmpty() ? QStringLiteral("EWMH window manager")

@@ -5,6 +5,7 @@
 #include "platform/shell/EdgeRule.h"
 #include "platform/shell/ShellCallbackEvent.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -106,8 +107,10 @@ std::optional<QString> X11Shell::WindowManagerName(xcb_connection_t* c, int scre
                              xcb_get_property_value_length(reply.get()));
 }
 
-X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
-    : m_c(connection), m_screen(screen), m_clock(clock)
+X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock,
+                   const QString& windowManager)
+    : m_c(connection), m_screen(screen), m_clock(clock),
+      m_rereadStruts(windowManager == QLatin1String("Xfwm4"))
 {
     if (m_screen < 0 || m_screen >= xcb_setup_roots_length(xcb_get_setup(m_c))) m_screen = 0;
     // The program's own atoms go out in the same batch as the window manager's.
@@ -127,12 +130,15 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
     if (!ewmh)
         throw Exception(QCoreApplication::translate(
             "X11Shell", "The window manager's atoms could not be read."));
-    m_rereadStruts = WindowManagerName(m_c, m_screen) == QStringLiteral("Xfwm4");
     m_root = m_ewmh.screens[m_screen]->root;
     m_rootSize = QSize(m_ewmh.screens[m_screen]->width_in_pixels,
                        m_ewmh.screens[m_screen]->height_in_pixels);
 
     QCoreApplication::instance()->installNativeEventFilter(this);
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &X11Shell::ForgetAnswers);
+        connect(loop, &QAbstractEventDispatcher::awake, this, &X11Shell::ForgetAnswers);
+    }
     // The toolkit's screens change once it has read RandR's news, so a bar that docks again
     // from these signals finds the new size wherever it asks.
     const auto watchScreen = [this](QScreen* screen) {
@@ -186,14 +192,31 @@ bool X11Shell::IsOurs(xcb_window_t window) const
 
 std::vector<xcb_window_t> X11Shell::ClientList() const
 {
+    if (m_clients) return *m_clients;
     auto* ewmh = const_cast<xcb_ewmh_connection_t*>(&m_ewmh);
     xcb_ewmh_get_windows_reply_t list;
     if (!xcb_ewmh_get_client_list_reply(ewmh, xcb_ewmh_get_client_list(ewmh, m_screen), &list,
                                         nullptr))
-        return {};
-    std::vector<xcb_window_t> windows(list.windows, list.windows + list.windows_len);
+        return *(m_clients = std::vector<xcb_window_t>());
+    m_clients = std::vector<xcb_window_t>(list.windows, list.windows + list.windows_len);
     xcb_ewmh_get_windows_reply_wipe(&list);
-    return windows;
+    return *m_clients;
+}
+
+void X11Shell::ForgetStrutsOf(xcb_window_t window)
+{
+    // A window that is no client yet (not mapped) is in no answer.
+    if (m_clientStruts &&
+        std::any_of(m_clientStruts->begin(), m_clientStruts->end(),
+                    [window](const ClientStrut& c) { return c.window == window; }))
+        m_clientStruts.reset();
+}
+
+void X11Shell::ForgetAnswers()
+{
+    m_holders = {};
+    m_clients.reset();
+    m_clientStruts.reset();
 }
 
 std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
@@ -302,54 +325,65 @@ void X11Shell::ScreenChanged()
     xcb_flush(m_c);
 }
 
-std::vector<x11::StrutPartial> X11Shell::OtherStruts(xcb_window_t self) const
+const std::vector<X11Shell::ClientStrut>& X11Shell::ClientStruts() const
 {
+    if (m_clientStruts) return *m_clientStruts;
     auto* ewmh = const_cast<xcb_ewmh_connection_t*>(&m_ewmh);
     const QSize root = RootSize();
     uint32_t current = 0;
     const xcb_get_property_cookie_t currentCookie = xcb_ewmh_get_current_desktop(ewmh, m_screen);
+    const std::vector<xcb_window_t> clients = ClientList();
+    struct Pending {
+        xcb_get_property_cookie_t desktop, partial, strut, bar;
+    };
+    std::vector<Pending> pending;
+    for (xcb_window_t w : clients)
+        pending.push_back({xcb_ewmh_get_wm_desktop(ewmh, w), xcb_ewmh_get_wm_strut_partial(ewmh, w),
+                           xcb_ewmh_get_wm_strut(ewmh, w),
+                           xcb_get_property(m_c, 0, w, m_barAtom, XCB_ATOM_WINDOW, 0, 1)});
+    if (!xcb_ewmh_get_current_desktop_reply(ewmh, currentCookie, &current, nullptr)) current = 0;
 
+    std::vector<ClientStrut> struts;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending[i];
+        ClientStrut c;
+        c.window = clients[i];
+        const XcbReply<xcb_get_property_reply_t> marker(
+            xcb_get_property_reply(m_c, p.bar, nullptr));
+        c.isBar = marker && marker->type == XCB_ATOM_WINDOW;
+        uint32_t desktop = kAllDesktops;
+        c.onDesktop = !xcb_ewmh_get_wm_desktop_reply(ewmh, p.desktop, &desktop, nullptr) ||
+                      desktop == kAllDesktops || desktop == current;
+        xcb_ewmh_wm_strut_partial_t partial;
+        xcb_ewmh_get_extents_reply_t plain;
+        if (xcb_ewmh_get_wm_strut_partial_reply(ewmh, p.partial, &partial, nullptr)) {
+            c.strut.v = {partial.left,          partial.right,          partial.top,
+                         partial.bottom,        partial.left_start_y,   partial.left_end_y,
+                         partial.right_start_y, partial.right_end_y,    partial.top_start_x,
+                         partial.top_end_x,     partial.bottom_start_x, partial.bottom_end_x};
+            xcb_discard_reply(m_c, p.strut.sequence);
+        } else if (xcb_ewmh_get_wm_strut_reply(ewmh, p.strut, &plain, nullptr)) {
+            c.strut = x11::FromStrut({plain.left, plain.right, plain.top, plain.bottom}, root);
+        }
+        struts.push_back(c);
+    }
+    return *(m_clientStruts = std::move(struts));
+}
+
+std::vector<x11::StrutPartial> X11Shell::OtherStruts(xcb_window_t self) const
+{
     // The client list holds the windows in the order they were mapped. Bars on one edge keep
     // that order: a bar is pushed past the bars mapped before it, never past a later one, which
     // is pushed past it instead. Panels that are no bars count wherever they are.
-    const std::vector<xcb_window_t> clients = ClientList();
-    const auto selfAt = std::find(clients.begin(), clients.end(), self);
-    struct Pending {
-        xcb_get_property_cookie_t desktop, partial, strut, bar;
-        bool later;
-    };
-    std::vector<Pending> pending;
-    for (auto it = clients.begin(); it != clients.end(); ++it) {
-        if (*it == self) continue;
-        const bool later = selfAt != clients.end() && it > selfAt;
-        pending.push_back({xcb_ewmh_get_wm_desktop(ewmh, *it),
-                           xcb_ewmh_get_wm_strut_partial(ewmh, *it),
-                           xcb_ewmh_get_wm_strut(ewmh, *it),
-                           xcb_get_property(m_c, 0, *it, m_barAtom, XCB_ATOM_WINDOW, 0, 1), later});
-    }
-    if (!xcb_ewmh_get_current_desktop_reply(ewmh, currentCookie, &current, nullptr)) current = 0;
-
+    const std::vector<ClientStrut>& clients = ClientStruts();
+    const auto selfAt = std::find_if(clients.begin(), clients.end(),
+                                     [self](const ClientStrut& c) { return c.window == self; });
     std::vector<x11::StrutPartial> struts;
-    for (const Pending& p : pending) {
-        const XcbReply<xcb_get_property_reply_t> marker(
-            xcb_get_property_reply(m_c, p.bar, nullptr));
-        const bool isBar = marker && marker->type == XCB_ATOM_WINDOW;
-        uint32_t desktop = kAllDesktops;
-        const bool onDesktop = !xcb_ewmh_get_wm_desktop_reply(ewmh, p.desktop, &desktop, nullptr) ||
-                               desktop == kAllDesktops || desktop == current;
-        xcb_ewmh_wm_strut_partial_t partial;
-        xcb_ewmh_get_extents_reply_t plain;
-        x11::StrutPartial s;
-        if (xcb_ewmh_get_wm_strut_partial_reply(ewmh, p.partial, &partial, nullptr)) {
-            s.v = {partial.left,          partial.right,          partial.top,
-                   partial.bottom,        partial.left_start_y,   partial.left_end_y,
-                   partial.right_start_y, partial.right_end_y,    partial.top_start_x,
-                   partial.top_end_x,     partial.bottom_start_x, partial.bottom_end_x};
-            xcb_discard_reply(m_c, p.strut.sequence);
-        } else if (xcb_ewmh_get_wm_strut_reply(ewmh, p.strut, &plain, nullptr)) {
-            s = x11::FromStrut({plain.left, plain.right, plain.top, plain.bottom}, root);
-        }
-        if (onDesktop && !s.IsEmpty() && !(p.later && isBar)) struts.push_back(s);
+    for (auto it = clients.begin(); it != clients.end(); ++it) {
+        if (it->window == self) continue;
+        const bool later = selfAt != clients.end() && it > selfAt;
+        if (it->onDesktop && !it->strut.IsEmpty() && !(later && it->isBar))
+            struts.push_back(it->strut);
     }
     std::sort(struts.begin(), struts.end(),
               [](const x11::StrutPartial& a, const x11::StrutPartial& b) { return a.v < b.v; });
@@ -363,7 +397,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
     const bool side = edge <= ABE_BOTTOM;
     Bar* bar = Find(window);
     quintptr result = 1;
-    if (msg != ABM_GETAUTOHIDEBAR) m_holders = {};
+    // Claims change who holds an edge; no other message does.
+    if (msg == ABM_SETAUTOHIDEBAR || msg == ABM_REMOVE) m_holders = {};
 
     switch (msg) {
     case ABM_NEW: {
@@ -380,7 +415,8 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         m_bars.push_back(b);
         widget->installEventFilter(this);
         MarkBar(window, true);
-        m_bars.back().mapped = IsMapped(window);
+        // A hidden widget's window is unmapped: the toolkit maps it only when it is shown.
+        m_bars.back().mapped = widget->isVisible() && IsMapped(window);
         ApplyState(m_bars.back(), m_bars.back().mapped);
         WatchClients();
         UpdateDesktopStrips();
@@ -560,6 +596,7 @@ bool X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut,
     if (!force && bar.strut == wanted) return false;
     bar.strut = wanted;
     m_workAreaStale = true;
+    ForgetStrutsOf(bar.window);
     if (!wanted) {
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT_PARTIAL);
         xcb_delete_property(m_c, bar.window, m_ewmh._NET_WM_STRUT);
@@ -575,6 +612,7 @@ bool X11Shell::SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut,
 
 void X11Shell::MarkBar(xcb_window_t window, bool bar)
 {
+    ForgetStrutsOf(window);
     if (bar)
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, m_barAtom, XCB_ATOM_WINDOW, 32, 1,
                             &window);
@@ -589,7 +627,7 @@ bool X11Shell::IsMapped(xcb_window_t window) const
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-void X11Shell::ApplyState(Bar& bar, bool mapped)
+void X11Shell::ApplyState(Bar& bar, bool mapped, bool beforeMap)
 {
     const bool above = bar.order == TInsertAfter::TopMost;
     const bool below = bar.order == TInsertAfter::Bottom;
@@ -598,6 +636,7 @@ void X11Shell::ApplyState(Bar& bar, bool mapped)
                                m_ewmh._NET_WM_STATE_SKIP_TASKBAR, m_ewmh._NET_WM_STATE_SKIP_PAGER};
 
     if (!mapped) {
+        if (!beforeMap && (!bar.widget || !bar.widget->isVisible())) return;
         // Before the map the property is the client's to write; the toolkit merges its own.
         std::vector<xcb_atom_t> atoms;
         xcb_ewmh_get_atoms_reply_t state;
@@ -724,9 +763,7 @@ xcb_window_t X11Shell::AutoHideHolder(quint32 edge)
     // A claim of this shell's own is known without asking: SelectionClear drops one it loses.
     if (m_autoHide[edge].owner != XCB_NONE) return m_autoHide[edge].bar;
     if (!m_holders[edge]) FetchAutoHideHolders();
-    const xcb_window_t holder = m_holders[edge].value_or(XCB_NONE);
-    m_holders[edge].reset();
-    return holder;
+    return m_holders[edge].value_or(XCB_NONE);
 }
 
 void X11Shell::FetchAutoHideHolders()
@@ -885,7 +922,7 @@ void X11Shell::Unregister(xcb_window_t window)
 bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t") return false;
-    m_holders = {};
+    ForgetAnswers();
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
@@ -998,7 +1035,7 @@ bool X11Shell::eventFilter(QObject* watched, QEvent* event)
         // Sent just before the toolkit maps the window: the type it has now is the one read.
         bar->retypeOnMap = false;
         ApplyType(*bar, false);
-        ApplyState(*bar, bar->mapped);
+        ApplyState(*bar, bar->mapped, true);
         xcb_flush(m_c);
     }
     return false;

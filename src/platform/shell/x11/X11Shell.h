@@ -34,8 +34,9 @@ class X11Shell final : public QObject, public Shell, public QAbstractNativeEvent
 {
 public:
     // connection: the toolkit's connection; screen: the number of the bars' screen; clock: what
-    // the shell waits by (not owned; it must outlive the shell).
-    X11Shell(xcb_connection_t* connection, int screen, Clock& clock);
+    // the shell waits by (not owned; it must outlive the shell); windowManager: its name, as
+    // WindowManagerName found it (empty when it has none).
+    X11Shell(xcb_connection_t* connection, int screen, Clock& clock, const QString& windowManager);
     ~X11Shell() override;
 
     // The name of the EWMH window manager running on screen (a window that answers
@@ -71,6 +72,13 @@ private:
         bool mapped = false;                   // as the last MapNotify or UnmapNotify said
         bool retypeOnMap = false;              // retyped while the window manager took it on
     };
+    // A client's strut and what decides whether it counts, as the server answered.
+    struct ClientStrut {
+        xcb_window_t window = XCB_NONE;
+        bool isBar = false;     // another shell's application bar
+        bool onDesktop = false; // on the current desktop, or on all
+        x11::StrutPartial strut;
+    };
     // The private window that owns an edge's auto-hide selection, and the bar it names.
     struct AutoHideOwner {
         xcb_window_t owner = XCB_NONE;
@@ -82,6 +90,12 @@ private:
     bool IsOurs(xcb_window_t window) const;
     QSize RootSize() const { return m_rootSize; }
     std::vector<xcb_window_t> ClientList() const;
+    // Every client's strut, in the client list's order.
+    const std::vector<ClientStrut>& ClientStruts() const;
+    // Drops what the server answered: anything may have changed once events are read.
+    void ForgetAnswers();
+    // Drops the struts read, where they hold window's, which the shell is about to change.
+    void ForgetStrutsOf(xcb_window_t window);
     // The struts of the clients other than self (every client's for XCB_NONE).
     std::vector<x11::StrutPartial> OtherStruts(xcb_window_t self) const;
     // The strips a bar docking at edge lies against: the other clients' and the desktop's own.
@@ -105,8 +119,9 @@ private:
     // Whether it wrote anything.
     bool SetStrut(Bar& bar, const std::optional<x11::StrutPartial>& strut, bool force = false);
     // The wanted _NET_WM_STATE and desktop: written as properties before the window is mapped,
-    // asked of the window manager by client messages once it is.
-    void ApplyState(Bar& bar, bool mapped);
+    // asked of the window manager by client messages once it is. A hidden window's are written
+    // when it is shown (beforeMap), just before the toolkit maps it: nothing reads them sooner.
+    void ApplyState(Bar& bar, bool mapped, bool beforeMap = false);
     bool IsMapped(xcb_window_t window) const;
     // Returns once the window manager has let the unmapped window go, or after a short while.
     void WaitWithdrawn(xcb_window_t window) const;
@@ -135,9 +150,13 @@ private:
     xcb_atom_t m_wmStateAtom = XCB_NONE;
     std::array<xcb_atom_t, 4> m_autoHideAtoms{};
     std::array<AutoHideOwner, 4> m_autoHide{};
-    // Each edge's auto-hide holder from the last batch of queries, until it is used or anything
-    // else happens (another message, an event).
+    // What the server answered since the program last read events: the start-up and one
+    // handler ask the same questions several times, and each answer waited for is a round trip.
+    // Dropped when the event loop turns, at any event, and where the shell itself changes what
+    // an answer holds (its struts and marks, its auto-hide claims).
     std::array<std::optional<xcb_window_t>, 4> m_holders{};
+    mutable std::optional<std::vector<xcb_window_t>> m_clients;
+    mutable std::optional<std::vector<ClientStrut>> m_clientStruts;
     std::vector<Bar> m_bars;
     std::set<xcb_window_t> m_watched;
     bool m_fullScreen = false;
