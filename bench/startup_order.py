@@ -40,7 +40,8 @@ def executed_functions(profile, program):
             if line.startswith("ob="):
                 current = os.path.realpath(line[3:].strip())
             elif line.startswith("fn=") and current == program:
-                name = line[3:].strip()
+                # A recursive call's frames carry their depth: name'2.
+                name = line[3:].strip().split("'")[0]
                 # callgrind names code it has no symbol for by its address.
                 if not name.startswith("0x") and " " not in name:
                     names.add(name)
