@@ -52,13 +52,12 @@ std::unique_ptr<Shell> createX11Shell(QString* why)
         return simulated(why, note + QStringLiteral("the Qt platform is %1, not xcb")
                                          .arg(QGuiApplication::platformName()));
 
-    const int screen = screenNumber();
-    const std::optional<QString> wm = X11Shell::WindowManagerName(connection, screen);
-    if (!wm && forced != QLatin1String("x11"))
-        return simulated(why, note + QStringLiteral("no EWMH window manager on the X display"));
     try {
-        auto shell =
-            std::make_unique<X11Shell>(connection, screen, systemClock(), wm.value_or(QString()));
+        auto shell = std::make_unique<X11Shell>(connection, screenNumber(), systemClock());
+        const std::optional<QString>& wm = shell->WindowManager();
+        if (!wm && forced != QLatin1String("x11"))
+            return simulated(why, note + QStringLiteral("no EWMH window manager on the X display"));
+        shell->Start();
         if (why) {
             const QString by = forced == QLatin1String("x11") ? QStringLiteral("WAVEDECK_SHELL=x11")
                                : wm->isEmpty() ? QStringLiteral("EWMH window manager")

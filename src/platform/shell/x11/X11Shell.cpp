@@ -66,51 +66,32 @@ xcb_window_t windowPropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t 
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-xcb_window_t screenRoot(xcb_connection_t* c, int screen)
-{
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; it.rem > 0 && i < screen; ++i)
-        xcb_screen_next(&it);
-    return it.rem > 0 ? it.data->root : XCB_NONE;
-}
-
 } // namespace
 
-std::optional<QString> X11Shell::WindowManagerName(xcb_connection_t* c, int screen)
+std::optional<QString> X11Shell::ReadWindowManager() const
 {
-    const xcb_window_t root = screenRoot(c, screen);
-    if (root == XCB_NONE) return std::nullopt;
-    // Every request that does not wait on an earlier answer goes out before the first reply is
-    // read: each wait is a round trip to the server, and they add up at start-up.
-    const xcb_intern_atom_cookie_t checkCookie =
-        internAtomRequest(c, "_NET_SUPPORTING_WM_CHECK", true);
-    const xcb_intern_atom_cookie_t nameCookie = internAtomRequest(c, "_NET_WM_NAME");
-    const xcb_intern_atom_cookie_t utf8Cookie = internAtomRequest(c, "UTF8_STRING");
-    const xcb_atom_t check = internAtomReply(c, checkCookie);
-    const xcb_atom_t netWmName = internAtomReply(c, nameCookie);
-    const xcb_atom_t utf8 = internAtomReply(c, utf8Cookie);
-    if (check == XCB_NONE) return std::nullopt;
-    const xcb_window_t wm = windowPropertyReply(c, windowPropertyRequest(c, root, check));
+    // The atoms came with the shell's: only the window manager's own window is asked about.
+    const xcb_window_t wm = windowPropertyReply(
+        m_c, windowPropertyRequest(m_c, m_root, m_ewmh._NET_SUPPORTING_WM_CHECK));
     if (wm == XCB_NONE) return std::nullopt;
 
-    const xcb_get_property_cookie_t selfCookie = windowPropertyRequest(c, wm, check);
+    const xcb_get_property_cookie_t selfCookie =
+        windowPropertyRequest(m_c, wm, m_ewmh._NET_SUPPORTING_WM_CHECK);
     const xcb_get_property_cookie_t wmNameCookie =
-        xcb_get_property(c, 0, wm, netWmName, utf8, 0, 64);
-    if (windowPropertyReply(c, selfCookie) != wm) {
-        xcb_discard_reply(c, wmNameCookie.sequence);
+        xcb_get_property(m_c, 0, wm, m_ewmh._NET_WM_NAME, m_ewmh.UTF8_STRING, 0, 64);
+    if (windowPropertyReply(m_c, selfCookie) != wm) {
+        xcb_discard_reply(m_c, wmNameCookie.sequence);
         return std::nullopt;
     }
     const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, wmNameCookie, nullptr));
+        xcb_get_property_reply(m_c, wmNameCookie, nullptr));
     if (!reply || xcb_get_property_value_length(reply.get()) <= 0) return QString();
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
 }
 
-X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock,
-                   const QString& windowManager)
-    : m_c(connection), m_screen(screen), m_clock(clock),
-      m_rereadStruts(windowManager == QLatin1String("Xfwm4"))
+X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
+    : m_c(connection), m_screen(screen), m_clock(clock)
 {
     if (m_screen < 0 || m_screen >= xcb_setup_roots_length(xcb_get_setup(m_c))) m_screen = 0;
     // The program's own atoms go out in the same batch as the window manager's.
@@ -133,7 +114,12 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock,
     m_root = m_ewmh.screens[m_screen]->root;
     m_rootSize = QSize(m_ewmh.screens[m_screen]->width_in_pixels,
                        m_ewmh.screens[m_screen]->height_in_pixels);
+    m_windowManager = ReadWindowManager();
+    m_rereadStruts = m_windowManager == QStringLiteral("Xfwm4");
+}
 
+void X11Shell::Start()
+{
     QCoreApplication::instance()->installNativeEventFilter(this);
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
         connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &X11Shell::ForgetAnswers);
@@ -151,9 +137,11 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock,
         ScreenChanged();
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Shell::ScreenChanged);
+    // Asked with the client list, in one round trip.
+    const xcb_get_property_cookie_t active = xcb_ewmh_get_active_window(&m_ewmh, m_screen);
     WatchClients();
     UpdateDesktopStrips();
-    CheckFullScreen();
+    CheckFullScreen(&active);
     xcb_flush(m_c);
 }
 
@@ -869,12 +857,12 @@ void X11Shell::CheckStruts()
     }
 }
 
-void X11Shell::CheckFullScreen()
+void X11Shell::CheckFullScreen(const xcb_get_property_cookie_t* asked)
 {
     xcb_window_t active = XCB_NONE;
-    if (!xcb_ewmh_get_active_window_reply(&m_ewmh, xcb_ewmh_get_active_window(&m_ewmh, m_screen),
-                                          &active, nullptr))
-        active = XCB_NONE;
+    const xcb_get_property_cookie_t cookie =
+        asked ? *asked : xcb_ewmh_get_active_window(&m_ewmh, m_screen);
+    if (!xcb_ewmh_get_active_window_reply(&m_ewmh, cookie, &active, nullptr)) active = XCB_NONE;
     bool fullScreen = false;
     if (active != XCB_NONE && !IsOurs(active) && IsViewable(active)) {
         if (!m_watched.count(active)) {

@@ -34,14 +34,17 @@ class X11Shell final : public QObject, public Shell, public QAbstractNativeEvent
 {
 public:
     // connection: the toolkit's connection; screen: the number of the bars' screen; clock: what
-    // the shell waits by (not owned; it must outlive the shell); windowManager: its name, as
-    // WindowManagerName found it (empty when it has none).
-    X11Shell(xcb_connection_t* connection, int screen, Clock& clock, const QString& windowManager);
+    // the shell waits by (not owned; it must outlive the shell). Reads the atoms and which
+    // window manager runs, nothing more: Start() begins the watch on the desktop, once the
+    // caller has chosen this shell. Throws Exception when the atoms cannot be read.
+    X11Shell(xcb_connection_t* connection, int screen, Clock& clock);
     ~X11Shell() override;
 
-    // The name of the EWMH window manager running on screen (a window that answers
+    // The name of the EWMH window manager running on the screen (a window that answers
     // _NET_SUPPORTING_WM_CHECK for itself); nullopt when there is none.
-    static std::optional<QString> WindowManagerName(xcb_connection_t* connection, int screen);
+    const std::optional<QString>& WindowManager() const { return m_windowManager; }
+    // Watches the screen, the other clients and the active window; once, before any message.
+    void Start();
 
     quintptr AppBarMessage(quint32 msg, TAppBarData& data) override;
     QRect WorkArea() const override;
@@ -135,7 +138,9 @@ private:
 
     void WatchClients();
     void CheckStruts();
-    void CheckFullScreen();
+    // asked: the active window's request, where it went out with others.
+    void CheckFullScreen(const xcb_get_property_cookie_t* asked = nullptr);
+    std::optional<QString> ReadWindowManager() const;
     // Whether window exists and is viewable: a full-screen window that is gone or unmapped
     // covers nothing, whatever _NET_ACTIVE_WINDOW still says.
     bool IsViewable(xcb_window_t window) const;
@@ -167,6 +172,7 @@ private:
     // The work area may still show the screen or the struts as they were: set when either
     // changes, cleared when the window manager publishes the work area again.
     bool m_workAreaStale = false;
+    std::optional<QString> m_windowManager;
     // The window manager needs the struts written anew after the screen changed size (xfwm4).
     bool m_rereadStruts = false;
 };
