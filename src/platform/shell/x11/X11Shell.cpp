@@ -115,7 +115,6 @@ X11Shell::X11Shell(xcb_connection_t* connection, int screen, Clock& clock)
     m_rootSize = QSize(m_ewmh.screens[m_screen]->width_in_pixels,
                        m_ewmh.screens[m_screen]->height_in_pixels);
     m_windowManager = ReadWindowManager();
-    m_rereadStruts = m_windowManager == QStringLiteral("Xfwm4");
 }
 
 void X11Shell::Start()
@@ -290,7 +289,7 @@ void X11Shell::ScreenChanged()
     // size and leaves it out of the work area; it tells nothing when it has caught up, and reads
     // the strut again only when it changes. So there, a moment later, the struts go and come
     // back.
-    if (m_rereadStruts) {
+    if (m_windowManager == QStringLiteral("Xfwm4")) {
         QTimer::singleShot(kStrutRewriteMs, this, [this] {
             for (Bar& bar : m_bars)
                 if (bar.widget && bar.strut) {

@@ -173,8 +173,6 @@ private:
     // changes, cleared when the window manager publishes the work area again.
     bool m_workAreaStale = false;
     std::optional<QString> m_windowManager;
-    // The window manager needs the struts written anew after the screen changed size (xfwm4).
-    bool m_rereadStruts = false;
 };
 
 } // namespace platform
