@@ -8,8 +8,6 @@
 #include "controls/SpeedButton.h"
 #include "controls/UpDown.h"
 
-#include <QLineEdit>
-
 void TfrmMain::NameControls()
 {
     LEDClock->setAccessibleName(tr("Clock"));
@@ -25,7 +23,6 @@ void TfrmMain::NameControls()
     ScanLight->setAccessibleName(tr("Scan lamp"));
     lblMute->setAccessibleName(tr("Muted"));
     lblAlarmClock->setAccessibleName(tr("Alarm clock"));
-    Edit1->setAccessibleName(tr("Frequency entry"));
     btnTune->setAccessibleName(tr("Tune"));
     btnTune->setArrowNames(tr("Tune up"), tr("Tune down"));
     btnSeek->setAccessibleName(tr("Scan"));

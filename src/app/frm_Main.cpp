@@ -87,6 +87,26 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     FormCreate();
 }
 
+QLineEdit* TfrmMain::FrequencyEntry()
+{
+    // Most runs never type a frequency: a line edit costs the start its text layout and a font.
+    if (Edit1) return Edit1;
+    Edit1 = new QLineEdit(QStringLiteral("Edit1"), ZYNPanel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(31, 8, 91, 21);
+    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+    Edit1->setAccessibleName(tr("Frequency entry"));
+    Edit1->hide();
+    // Its place among the Tab stops and over the read-outs, as if made with them.
+    setTabOrder(lblAlarmClock, Edit1);
+    return Edit1;
+}
+
+bool TfrmMain::EntryOpen() const
+{
+    return Edit1 && !Edit1->isHidden();
+}
+
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
@@ -160,11 +180,7 @@ void TfrmMain::CreateControls()
     lblAlarmClock->setColorEnter(clRed);
     lblAlarmClock->setColorLeave(clRed);
 
-    Edit1 = new QLineEdit(QStringLiteral("Edit1"), ZYNPanel2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(31, 8, 91, 21);
-    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
-    Edit1->hide();
+    // Edit1, the direct-entry box, is made when first opened (FrequencyEntry).
 
     ZYNPanel3 = new TZYNPanel(client);
     ZYNPanel3->setObjectName(QStringLiteral("ZYNPanel3"));

@@ -70,6 +70,10 @@ public:
     void LEDResClick();
     void LEDFreqClick();
     void Edit1KeyPress(QChar& Key);
+    // The direct-entry box, made the first time it is asked for.
+    QLineEdit* FrequencyEntry();
+    // The box is shown: a frequency is being typed.
+    bool EntryOpen() const;
 
     // --- Scanning (radio/Scanning.cpp) ---
     void btnSeekClick(TUDBtnType Button);
@@ -177,7 +181,7 @@ public:
     TLabel* ScanLight = nullptr;
     TLabel* lblMute = nullptr;
     THyperLabel* lblAlarmClock = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // made by FrequencyEntry()
     TLabel3D* lblTune = nullptr;
     TLabel3D* lblScan = nullptr;
     TLabel3D* lblVolume = nullptr;

@@ -181,9 +181,9 @@ private slots:
         MainFixture f;
         TfrmMain& w = startWithDistinctPresets(f);
         w.LEDFreqClick();
-        w.Edit1->clear();
-        typeText(w.Edit1, QStringLiteral("7+-mx05"));
-        QCOMPARE(w.Edit1->text(), QStringLiteral("7+-mx05"));
+        w.FrequencyEntry()->clear();
+        typeText(w.FrequencyEntry(), QStringLiteral("7+-mx05"));
+        QCOMPARE(w.FrequencyEntry()->text(), QStringLiteral("7+-mx05"));
         QVERIFY(f.bus.accesses().isEmpty());
         QVERIFY(w.Tuner);
         QVERIFY(!w.Radio.Muted);
@@ -203,9 +203,9 @@ private slots:
         w.TimerTimer();
         QVERIFY(!w.Radio.DigitPending);
         QVERIFY(f.bus.accesses().isEmpty());
-        QVERIFY(!w.Edit1->isHidden());
+        QVERIFY(!w.FrequencyEntry()->isHidden());
         // Nothing is left waiting for after the entry either.
-        typeEnter(w.Edit1);
+        typeEnter(w.FrequencyEntry());
         f.bus.clear();
         w.TimerTimer();
         w.TimerTimer();
@@ -301,14 +301,14 @@ private slots:
         const QString step = w.LEDRes->Caption();
         pressKey(w.StereoButton(1), Qt::Key_F3);
         QVERIFY(w.LEDRes->Caption() != step);
-        QVERIFY(w.Edit1->isHidden());
+        QVERIFY(w.FrequencyEntry()->isHidden());
         pressKey(w.StereoButton(1), Qt::Key_F2);
-        QVERIFY(!w.Edit1->isHidden());
-        QCOMPARE(w.Edit1->text(), w.LEDFreq->Caption());
+        QVERIFY(!w.FrequencyEntry()->isHidden());
+        QCOMPARE(w.FrequencyEntry()->text(), w.LEDFreq->Caption());
         // While the box is open the keys are its own: F3 and the arrows do nothing else.
         f.bus.clear();
-        pressKey(w.Edit1, Qt::Key_Right);
-        pressKey(w.Edit1, Qt::Key_F3);
+        pressKey(w.FrequencyEntry(), Qt::Key_Right);
+        pressKey(w.FrequencyEntry(), Qt::Key_F3);
         QVERIFY(f.bus.accesses().isEmpty());
         QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
     }
@@ -322,10 +322,10 @@ private slots:
         const QString step = w.LEDRes->Caption();
         pressKey(w.LEDRes, Qt::Key_Space);
         QCOMPARE(w.LEDRes->Caption(), NextTuneStepText(step));
-        QVERIFY(w.Edit1->isHidden());
+        QVERIFY(w.FrequencyEntry()->isHidden());
         pressKey(w.LEDFreq, Qt::Key_Space);
-        QVERIFY(!w.Edit1->isHidden());
-        QTRY_VERIFY(w.Edit1->hasFocus());
+        QVERIFY(!w.FrequencyEntry()->isHidden());
+        QTRY_VERIFY(w.FrequencyEntry()->hasFocus());
         // The clock read-out is no stop: it does nothing on a click.
         QCOMPARE(w.LEDClock->focusPolicy(), Qt::NoFocus);
     }

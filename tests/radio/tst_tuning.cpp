@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 #include "RadioTestSupport.h"
 
+#include "controls/HyperLabel.h"
 #include "tuner/Frequency.h"
 #include "tuner/Tuner.h"
 
@@ -72,7 +73,7 @@ private slots:
             break;
         case Op::Entry: {
             w.LEDFreqClick();
-            w.Edit1->setText(QStringLiteral("95.5"));
+            w.FrequencyEntry()->setText(QStringLiteral("95.5"));
             QChar enter(13);
             w.Edit1KeyPress(enter);
             break;
@@ -177,22 +178,26 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
-        QVERIFY(w.Edit1->isHidden());
+        // Made when first opened, in the place among the Tab stops it has beside its read-out.
+        QVERIFY(!w.Edit1);
+        QWidget* const afterClockLabel = w.lblAlarmClock->nextInFocusChain();
         QTest::mouseClick(w.LEDFreq, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!w.Edit1->isHidden());
-        QCOMPARE(w.Edit1->text(), QStringLiteral(" 95.500"));
-        QTRY_VERIFY(w.Edit1->hasFocus());
+        QVERIFY(!w.FrequencyEntry()->isHidden());
+        QCOMPARE(w.lblAlarmClock->nextInFocusChain(), w.Edit1);
+        QCOMPARE(w.Edit1->nextInFocusChain(), afterClockLabel);
+        QCOMPARE(w.FrequencyEntry()->text(), QStringLiteral(" 95.500"));
+        QTRY_VERIFY(w.FrequencyEntry()->hasFocus());
         // Escape does not cancel; only Enter ends the entry.
-        typeKey(w.Edit1, Qt::Key_Escape, QStringLiteral("\x1b"));
-        QVERIFY(!w.Edit1->isHidden());
+        typeKey(w.FrequencyEntry(), Qt::Key_Escape, QStringLiteral("\x1b"));
+        QVERIFY(!w.FrequencyEntry()->isHidden());
         f.bus.clear();
-        typeKey(w.Edit1, Qt::Key_End);
+        typeKey(w.FrequencyEntry(), Qt::Key_End);
         for (int i = 0; i < 3; ++i)
-            typeKey(w.Edit1, Qt::Key_Backspace, QStringLiteral("\b"));
-        typeText(w.Edit1, QStringLiteral("8"));
-        QCOMPARE(w.Edit1->text(), QStringLiteral(" 95.8"));
-        typeEnter(w.Edit1);
-        QVERIFY(w.Edit1->isHidden());
+            typeKey(w.FrequencyEntry(), Qt::Key_Backspace, QStringLiteral("\b"));
+        typeText(w.FrequencyEntry(), QStringLiteral("8"));
+        QCOMPARE(w.FrequencyEntry()->text(), QStringLiteral(" 95.8"));
+        typeEnter(w.FrequencyEntry());
+        QVERIFY(w.FrequencyEntry()->isHidden());
         QCOMPARE(tunings(f.bus), QStringList{FrequencyText(95.8)});
         QCOMPARE(w.LEDFreq->Caption(), QStringLiteral(" 95.800"));
     }
@@ -223,11 +228,11 @@ private slots:
         QVERIFY(scanLampLit(w));
         w.StereoButton(2)->setIsOn(true);
         w.LEDFreqClick();
-        w.Edit1->setText(text);
+        w.FrequencyEntry()->setText(text);
         f.bus.clear();
         QChar enter(13);
         w.Edit1KeyPress(enter);
-        QVERIFY(w.Edit1->isHidden());
+        QVERIFY(w.FrequencyEntry()->isHidden());
         QCOMPARE(w.ScanLight->Tag(), 0);
         QVERIFY(scanLampOut(w));
         if (tunes) {
@@ -251,7 +256,7 @@ private slots:
         w.Edit1KeyPress(c);
         QChar esc(27);
         w.Edit1KeyPress(esc);
-        QVERIFY(!w.Edit1->isHidden());
+        QVERIFY(!w.FrequencyEntry()->isHidden());
         QVERIFY(f.bus.accesses().isEmpty());
     }
 };

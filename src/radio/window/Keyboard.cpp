@@ -11,7 +11,7 @@
 void TfrmMain::FormKeyPress(QChar& Key)
 {
     // While a frequency is typed every key belongs to the box.
-    if (!Edit1->isHidden()) return;
+    if (EntryOpen()) return;
     Key = Key.toUpper();
     switch (Key.unicode()) {
     case '+':

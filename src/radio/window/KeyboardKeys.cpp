@@ -34,7 +34,7 @@ bool TfrmMain::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return true;
     }
     // While a frequency is typed every other key belongs to the box; only Enter ends it.
-    if (!Edit1->isHidden()) return false;
+    if (EntryOpen()) return false;
     if (mods && !shift) return false;
     switch (Key) {
     case Qt::Key_Left:

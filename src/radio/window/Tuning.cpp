@@ -98,17 +98,19 @@ void TfrmMain::LEDResClick()
 
 void TfrmMain::LEDFreqClick()
 {
-    Edit1->setText(LEDFreq->Caption());
-    Edit1->show();
-    Edit1->setFocus();
+    QLineEdit* entry = FrequencyEntry();
+    entry->setText(LEDFreq->Caption());
+    entry->show();
+    entry->setFocus();
 }
 
 void TfrmMain::Edit1KeyPress(QChar& Key)
 {
     if (Key != QChar(13)) return;
     ScanLight->setTag(0);
-    Edit1->hide();
-    const double f = FrequencyFromText(Edit1->text());
+    QLineEdit* entry = FrequencyEntry();
+    entry->hide();
+    const double f = FrequencyFromText(entry->text());
     if (InBand(f)) {
         ClearPresetLamps();
         TuneTo(f);

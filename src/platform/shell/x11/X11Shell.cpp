@@ -138,8 +138,9 @@ void X11Shell::Start()
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Shell::ScreenChanged);
     // Asked with the client list, in one round trip.
     const xcb_get_property_cookie_t active = xcb_ewmh_get_active_window(&m_ewmh, m_screen);
+    const DesktopAsked desktop = AskDesktop();
     WatchClients();
-    UpdateDesktopStrips();
+    UpdateDesktopStrips(&desktop);
     CheckFullScreen(&active);
     xcb_flush(m_c);
 }
@@ -195,8 +196,10 @@ void X11Shell::ForgetStrutsOf(xcb_window_t window)
     // A window that is no client yet (not mapped) is in no answer.
     if (m_clientStruts &&
         std::any_of(m_clientStruts->begin(), m_clientStruts->end(),
-                    [window](const ClientStrut& c) { return c.window == window; }))
+                    [window](const ClientStrut& c) { return c.window == window; })) {
         m_clientStruts.reset();
+        m_desktopRead = false;
+    }
 }
 
 void X11Shell::ForgetAnswers()
@@ -204,6 +207,7 @@ void X11Shell::ForgetAnswers()
     m_holders = {};
     m_clients.reset();
     m_clientStruts.reset();
+    m_desktopRead = false;
 }
 
 std::vector<TRect> X11Shell::StripsBeside(quint32 edge, xcb_window_t self) const
@@ -222,13 +226,29 @@ std::vector<std::vector<TRect>> X11Shell::StripsAcross(quint32 edge, xcb_window_
     return strips;
 }
 
-bool X11Shell::UpdateDesktopStrips()
+X11Shell::DesktopAsked X11Shell::AskDesktop()
 {
-    if (m_workAreaStale) return false;
+    return {xcb_ewmh_get_workarea(&m_ewmh, m_screen),
+            xcb_ewmh_get_current_desktop(&m_ewmh, m_screen), xcb_get_geometry(m_c, m_root)};
+}
+
+bool X11Shell::UpdateDesktopStrips(const DesktopAsked* asked)
+{
+    // Read already in this turn, with nothing heard since: it holds what it held.
+    if (m_workAreaStale || m_desktopRead) {
+        if (asked) {
+            xcb_discard_reply(m_c, asked->area.sequence);
+            xcb_discard_reply(m_c, asked->desktop.sequence);
+            xcb_discard_reply(m_c, asked->root.sequence);
+        }
+        return false;
+    }
+    m_desktopRead = true;
     auto* ewmh = &m_ewmh;
-    const xcb_get_property_cookie_t areaCookie = xcb_ewmh_get_workarea(ewmh, m_screen);
-    const xcb_get_property_cookie_t desktopCookie = xcb_ewmh_get_current_desktop(ewmh, m_screen);
-    const xcb_get_geometry_cookie_t rootCookie = xcb_get_geometry(m_c, m_root);
+    const DesktopAsked cookies = asked ? *asked : AskDesktop();
+    const xcb_get_property_cookie_t areaCookie = cookies.area;
+    const xcb_get_property_cookie_t desktopCookie = cookies.desktop;
+    const xcb_get_geometry_cookie_t rootCookie = cookies.root;
     // Every client's strut, the bars' own among them, for what they explain of the work area.
     std::vector<x11::StrutPartial> struts = OtherStruts(XCB_NONE);
     for (const Bar& bar : m_bars)
@@ -839,9 +859,9 @@ void X11Shell::WatchClients()
             pending.push_back(
                 xcb_change_window_attributes_checked(m_c, w, XCB_CW_EVENT_MASK, &mask));
     }
-    // A window may be gone already; its error is of no interest.
+    // A window may be gone already; its error is of no interest, and not waited for.
     for (xcb_void_cookie_t cookie : pending)
-        std::free(xcb_request_check(m_c, cookie));
+        xcb_discard_reply(m_c, cookie.sequence);
     m_watched = now;
 }
 

@@ -108,8 +108,16 @@ private:
     // The rectangle around the toolkit's screens, within a root window of the given size (all
     // of it without screens).
     static TRect ScreensBounds(QSize root);
-    // Reads again what the window manager holds for panels of its own; whether that changed.
-    bool UpdateDesktopStrips();
+    // The requests UpdateDesktopStrips reads, sent ahead to share a round trip with others.
+    struct DesktopAsked {
+        xcb_get_property_cookie_t area;
+        xcb_get_property_cookie_t desktop;
+        xcb_get_geometry_cookie_t root;
+    };
+    DesktopAsked AskDesktop();
+    // Reads again what the window manager holds for panels of its own (from the requests
+    // asked, where given); whether that changed.
+    bool UpdateDesktopStrips(const DesktopAsked* asked = nullptr);
     // The screen changed size: the bars dock again on the new one.
     void ScreenChanged();
 
@@ -162,6 +170,8 @@ private:
     std::array<std::optional<xcb_window_t>, 4> m_holders{};
     mutable std::optional<std::vector<xcb_window_t>> m_clients;
     mutable std::optional<std::vector<ClientStrut>> m_clientStruts;
+    // UpdateDesktopStrips has read the work area since the answers were last dropped.
+    bool m_desktopRead = false;
     std::vector<Bar> m_bars;
     std::set<xcb_window_t> m_watched;
     bool m_fullScreen = false;
