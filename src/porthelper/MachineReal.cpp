@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <sys/prctl.h>
 
 namespace wdport
 {
@@ -13,6 +14,9 @@ namespace
 class RealMachine final : public Machine
 {
 public:
+    // The helper's only waits are the protocol's pauses, least times the card needs: without
+    // the kernel's 50 µs of slack each ends as soon as it has passed.
+    RealMachine() { prctl(PR_SET_TIMERSLACK, 1UL); }
     const char* ioportsPath() const override { return "/proc/ioports"; }
     int ioperm(unsigned first, unsigned num) override { return portIoperm(first, num, true); }
     void outb(std::uint16_t port, std::uint8_t value) override { portOut(port, value); }
