@@ -139,9 +139,12 @@ void X11Shell::Start()
     // Asked with the client list, in one round trip.
     const xcb_get_property_cookie_t active = xcb_ewmh_get_active_window(&m_ewmh, m_screen);
     const DesktopAsked desktop = AskDesktop();
+    // Who holds the edges, which the bar asks as it registers, before the loop turns.
+    const OwnersAsked owners = AskAutoHideOwners();
     WatchClients();
     UpdateDesktopStrips(&desktop);
     CheckFullScreen(&active);
+    FetchAutoHideHolders(&owners);
     xcb_flush(m_c);
 }
 
@@ -773,13 +776,19 @@ xcb_window_t X11Shell::AutoHideHolder(quint32 edge)
     return m_holders[edge].value_or(XCB_NONE);
 }
 
-void X11Shell::FetchAutoHideHolders()
+X11Shell::OwnersAsked X11Shell::AskAutoHideOwners()
+{
+    OwnersAsked cookies{};
+    for (size_t e = 0; e < cookies.size(); ++e)
+        cookies[e] = xcb_get_selection_owner(m_c, m_autoHideAtoms[e]);
+    return cookies;
+}
+
+void X11Shell::FetchAutoHideHolders(const OwnersAsked* asked)
 {
     // A bar asks for the four edges one after the other: one batch of queries answers the four,
     // as if they had been asked at the same moment.
-    std::array<xcb_get_selection_owner_cookie_t, 4> ownerCookies{};
-    for (size_t e = 0; e < ownerCookies.size(); ++e)
-        ownerCookies[e] = xcb_get_selection_owner(m_c, m_autoHideAtoms[e]);
+    const OwnersAsked ownerCookies = asked ? *asked : AskAutoHideOwners();
     std::array<xcb_window_t, 4> owners{};
     for (size_t e = 0; e < owners.size(); ++e) {
         const XcbReply<xcb_get_selection_owner_reply_t> reply(

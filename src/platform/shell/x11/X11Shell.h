@@ -142,7 +142,11 @@ private:
     bool ClaimAutoHide(quint32 edge, const Bar& bar);
     bool ReleaseAutoHide(quint32 edge, xcb_window_t bar);
     xcb_window_t AutoHideHolder(quint32 edge);
-    void FetchAutoHideHolders();
+    // The edges' auto-hide selections' owners, asked ahead to share a round trip with others.
+    using OwnersAsked = std::array<xcb_get_selection_owner_cookie_t, 4>;
+    OwnersAsked AskAutoHideOwners();
+    // Reads who holds each edge (from the owners asked, where given).
+    void FetchAutoHideHolders(const OwnersAsked* asked = nullptr);
 
     void WatchClients();
     void CheckStruts();
