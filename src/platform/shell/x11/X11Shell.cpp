@@ -249,23 +249,20 @@ bool X11Shell::UpdateDesktopStrips(const DesktopAsked* asked)
     m_desktopRead = true;
     auto* ewmh = &m_ewmh;
     const DesktopAsked cookies = asked ? *asked : AskDesktop();
-    const xcb_get_property_cookie_t areaCookie = cookies.area;
-    const xcb_get_property_cookie_t desktopCookie = cookies.desktop;
-    const xcb_get_geometry_cookie_t rootCookie = cookies.root;
     // Every client's strut, the bars' own among them, for what they explain of the work area.
     std::vector<x11::StrutPartial> struts = OtherStruts(XCB_NONE);
     for (const Bar& bar : m_bars)
         if (bar.strut) struts.push_back(*bar.strut);
     uint32_t desktop = 0;
-    if (!xcb_ewmh_get_current_desktop_reply(ewmh, desktopCookie, &desktop, nullptr)) desktop = 0;
+    if (!xcb_ewmh_get_current_desktop_reply(ewmh, cookies.desktop, &desktop, nullptr)) desktop = 0;
     // The window manager may publish the work area of a resized screen before the toolkit tells
     // of the new size: the work area is measured against the root window as it is now.
     const XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(m_c, rootCookie, nullptr));
+        xcb_get_geometry_reply(m_c, cookies.root, nullptr));
     const QSize root = geometry ? QSize(geometry->width, geometry->height) : RootSize();
     xcb_ewmh_get_workarea_reply_t areas;
     // icewm publishes no work area before anything reserves space: then nothing is held.
-    if (!xcb_ewmh_get_workarea_reply(ewmh, areaCookie, &areas, nullptr)) return false;
+    if (!xcb_ewmh_get_workarea_reply(ewmh, cookies.area, &areas, nullptr)) return false;
     std::optional<TRect> area;
     if (areas.workarea_len > 0) {
         const xcb_ewmh_geometry_t& g = areas.workarea[desktop < areas.workarea_len ? desktop : 0];
