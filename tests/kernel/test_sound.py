@@ -16,11 +16,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
 
 SILENT = 50.0      # RMS below this is silence (the loopback's own is exactly 0)
-WITHIN = 0.100     # s: a mute or the end silences the output this soon
 
 
 class RadioSound(unittest.TestCase):
     GROUP, SCRIPT = "sound", "sound.sh"
+    SILENT_WITHIN = 0.100  # s: a mute or the end silences the output this soon
+    BACK_WITHIN = 1.0      # s: an unmute brings the tone back this soon
 
     @classmethod
     def setUpClass(cls):
@@ -41,10 +42,11 @@ class RadioSound(unittest.TestCase):
             cls.full = cls.run_["amplitude"] / math.sqrt(2)
             cls.down = cls.full * 10 ** (-12 / 20)
             print("sound: full %.0f (expected %.0f), down %.0f (expected %.0f); "
-                  "silent %.0f ms after the mute, back %.0f ms after the unmute, "
-                  "silent %.0f ms after the end" % (
-                      cls.level("unmute", "down4", 1.0), cls.full,
+                  "heard %.0f ms after the first unmute, silent %.0f ms after the mute, "
+                  "back %.0f ms after the unmute, silent %.0f ms after the end" % (
+                      cls.level("unmute", "down4", 0.7), cls.full,
                       cls.level("loop12", "mute", 0.7), cls.down,
+                      1000 * cls.first_loud_after("unmute", "down4"),
                       1000 * cls.last_loud_after("mute", "unmute2"),
                       1000 * cls.first_loud_after("unmute2", "exit"),
                       1000 * cls.last_loud_after("exit", None)), flush=True)
@@ -57,7 +59,10 @@ class RadioSound(unittest.TestCase):
 
     @classmethod
     def level(cls, start, end, settle):
-        w = cls.window(start, end, settle)
+        # The settling time counts from when the tone is first heard in the phase: through the
+        # server an unmute loads its loopback, which under emulation has taken up to a second
+        # before the tone came back (how soon it comes is judged on its own).
+        w = cls.window(start, end, cls.first_loud_after(start, end) + settle)
         return statistics.median(r for _, r in w) if w else float("nan")
 
     @classmethod
@@ -89,7 +94,9 @@ class RadioSound(unittest.TestCase):
                                  ("loop12", "mute", self.down), ("unmute2", "exit", self.down)):
             with self.subTest(phase=start):
                 got = self.level(start, end, 0.7)
-                self.assertLess(abs(got - want), 0.1 * want, f"{got:.0f} for {want:.0f}")
+                self.assertLess(abs(got - want), 0.1 * want,
+                                f"{got:.0f} for {want:.0f} (heard "
+                                f"{self.first_loud_after(start, end):.3f} s after the {start})")
 
     def test_the_volume_buttons_step_the_radios_own_control_where_it_has_one(self):
         before, after = self.run_["volume"]
@@ -97,13 +104,15 @@ class RadioSound(unittest.TestCase):
         self.assertLess(after, before)
 
     def test_a_mute_silences_it_at_once_and_an_unmute_brings_it_back(self):
-        self.assertLess(self.last_loud_after("mute", "unmute2"), WITHIN)
-        quiet = self.window("mute", "unmute2", WITHIN)
+        self.assertLess(self.last_loud_after("mute", "unmute2"), self.SILENT_WITHIN)
+        quiet = self.window("mute", "unmute2", self.SILENT_WITHIN)
         self.assertLess(max(r for _, r in quiet), SILENT)
-        self.assertLess(self.first_loud_after("unmute2", "exit"), 1.0)
+        for unmute, end in (("unmute", "down4"), ("unmute2", "exit")):
+            with self.subTest(unmute=unmute):
+                self.assertLess(self.first_loud_after(unmute, end), self.BACK_WITHIN)
 
     def test_the_end_stops_it(self):
-        self.assertLess(self.last_loud_after("exit", None), WITHIN)
+        self.assertLess(self.last_loud_after("exit", None), self.SILENT_WITHIN)
         self.assertLess(self.ev["exited"] - self.ev["exit"], 0.5)
 
     def test_clocks_apart_neither_fill_nor_drain_the_buffer(self):

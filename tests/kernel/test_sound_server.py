@@ -2,8 +2,9 @@
 WirePlumber and pipewire-pulse run for the guest's user beside vivid and snd-aloop, and hold
 the loopback card as a desktop's server holds a USB stick. The program's sound classes find the
 server's source from the ALSA card and play it through the server's loopback: the tone arrives
-at the set volume (set through the server), a mute and the end silence it within 100 ms, an
-unmute brings it back, and nothing of the loopback is left on the server afterwards. One boot."""
+at the set volume (set through the server), a mute and the end silence it at once (but for the
+server's own latency), an unmute brings it back, and nothing of the loopback is left on the
+server afterwards. One boot."""
 
 import os
 import sys
@@ -16,6 +17,13 @@ import test_sound  # noqa: E402  (the module, so that its own group is not run h
 class ServerSound(test_sound.RadioSound):
     GROUP, SCRIPT = "sound_server", "sound_server.sh"
     SOURCE = "alsa_input._sys_devices_platform_snd_aloop.0_sound_card0.capture.0.0"
+    # Through the server an unmute loads its loopback, which the server then links: in the
+    # emulated guest the tone came back 0.4 to 1.45 s after it (the same steps take tens of
+    # milliseconds natively). A mute or the end unloads it, after which what the server has
+    # mixed still plays (its latency, about 60 ms) and the unload's call itself took 40 ms
+    # there: silences came 38 to 102 ms after.
+    SILENT_WITHIN = 0.150
+    BACK_WITHIN = 2.0
 
     def test_the_server_runs_and_holds_the_card(self):
         info = self.boot.text("info.txt") or ""

@@ -209,9 +209,11 @@ int main(int argc, char** argv)
             }
             if (driftSeconds > 0) radio->SetMuted(true);
             wait(0.5);
+            // The unmutes' phases leave room for a server that takes its time to link its
+            // loopback (up to 1.45 s in an emulated guest) and then a level to judge.
             event("unmute");
             radio->SetMuted(false);
-            wait(2.0);
+            wait(3.0);
             event("down4");
             volumeBefore = deviceVolume(radioPath);
             for (int i = 0; i < 4; ++i)
@@ -226,7 +228,7 @@ int main(int argc, char** argv)
             wait(1.0);
             event("unmute2");
             radio->SetMuted(false);
-            wait(1.5);
+            wait(3.0);
             event("exit");
             radio.reset();
             event("exited");
