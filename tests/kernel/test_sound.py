@@ -60,7 +60,7 @@ class RadioSound(unittest.TestCase):
     @classmethod
     def level(cls, start, end, settle):
         # The settling time counts from when the tone is first heard in the phase: through the
-        # server an unmute loads its loopback, which under emulation has taken up to a second
+        # server an unmute loads its loopback, which under emulation has taken up to 1.45 s
         # before the tone came back (how soon it comes is judged on its own).
         w = cls.window(start, end, cls.first_loud_after(start, end) + settle)
         return statistics.median(r for _, r in w) if w else float("nan")
