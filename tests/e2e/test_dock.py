@@ -124,7 +124,8 @@ class DockOnOpenbox(unittest.TestCase):
         self.until(lambda: again.geometry() == hidden, "the bar hidden at the bottom")
         self.assertEqual(self.desktop.work_area(), FULL)  # an auto-hide bar reserves nothing
         self.assertTrue(self.is_dock(again))
-        self.assertIn("_NET_WM_STATE_ABOVE", self.state(again))
+        self.assertLessEqual({"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"},
+                             self.state(again))
         self.assertEqual(self.tray_icons(again), [])
         self.desktop.xdotool("mousemove", 500, 767)
         self.until(lambda: again.geometry() == BOTTOM, "the bar revealed")

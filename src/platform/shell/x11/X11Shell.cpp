@@ -424,6 +424,7 @@ quintptr X11Shell::AppBarMessage(quint32 msg, TAppBarData& data)
         MarkBar(window, true);
         // A hidden widget's window is unmapped: the toolkit maps it only when it is shown.
         m_bars.back().mapped = widget->isVisible() && IsMapped(window);
+        m_bars.back().everMapped = widget->isVisible();
         ApplyState(m_bars.back(), m_bars.back().mapped);
         WatchClients();
         UpdateDesktopStrips();
@@ -645,9 +646,13 @@ void X11Shell::ApplyState(Bar& bar, bool mapped, bool beforeMap)
     if (!mapped) {
         if (!beforeMap && (!bar.widget || !bar.widget->isVisible())) return;
         // Before the map the property is the client's to write; the toolkit merges its own.
+        // A window never shown holds nothing but what the shell wrote, and the toolkit adds its
+        // own states as it maps it, right after the Show event: no round trip to read it before
+        // the first map. One shown before may hold what a window manager left when it let it go.
         std::vector<xcb_atom_t> atoms;
         xcb_ewmh_get_atoms_reply_t state;
-        if (xcb_ewmh_get_wm_state_reply(&m_ewmh, xcb_ewmh_get_wm_state(&m_ewmh, bar.window), &state,
+        if ((!beforeMap || bar.everMapped) &&
+            xcb_ewmh_get_wm_state_reply(&m_ewmh, xcb_ewmh_get_wm_state(&m_ewmh, bar.window), &state,
                                         nullptr)) {
             for (uint32_t i = 0; i < state.atoms_len; ++i)
                 if (std::find(std::begin(ours), std::end(ours), state.atoms[i]) == std::end(ours))
@@ -978,6 +983,7 @@ bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qin
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (Bar* bar = Find(e->window)) {
             bar->mapped = true;
+            bar->everMapped = true;
             if (bar->retypeOnMap) {
                 RetypeTakenOn(*bar);
                 break;
@@ -1041,6 +1047,7 @@ bool X11Shell::eventFilter(QObject* watched, QEvent* event)
         ApplyType(*bar, false);
         SetStrut(*bar, bar->strut, true);
         bar->mapped = IsMapped(id);
+        bar->everMapped = bar->mapped;
         ApplyState(*bar, bar->mapped);
         CheckStruts();
         xcb_flush(m_c);

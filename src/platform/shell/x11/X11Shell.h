@@ -73,6 +73,7 @@ private:
         bool activateOnMap = false;            // it was active when it was unmapped to retype
         bool showPending = false;              // unmapped to retype, mapped again soon
         bool mapped = false;                   // as the last MapNotify or UnmapNotify said
+        bool everMapped = false;               // shown before: a window manager has had it
         bool retypeOnMap = false;              // retyped while the window manager took it on
     };
     // A client's strut and what decides whether it counts, as the server answered.
