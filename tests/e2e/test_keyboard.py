@@ -50,8 +50,15 @@ class KeyboardTest(unittest.TestCase):
         # stores the station, as holding the mouse button does.
         w.key("Tab", "Tab")
         self.desktop.xdotool("keydown", "--window", w.window, "space")
-        wait_for(lambda: w.settings().get("Preset3") == "104.200", what='"Preset3" stored')
-        self.desktop.xdotool("keyup", "--window", w.window, "space")
+        try:
+            wait_for(lambda: w.settings().get("Preset3") == "104.200", what='"Preset3" stored')
+        except AssertionError as e:
+            # Where the press went instead: another preset stored or recalled, or nothing.
+            presets = {k: v for k, v in w.settings().items() if k.startswith("Preset")}
+            raise AssertionError(f"{e}; presets {presets}; the port's last lines "
+                                 f"{w.trace_lines()[-12:]}") from None
+        finally:
+            self.desktop.xdotool("keyup", "--window", w.window, "space")
         w.key("Right")
         self.tuned("105.200", "Right after the store")
         w.key("space")  # a tap recalls it

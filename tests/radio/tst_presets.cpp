@@ -1,6 +1,8 @@
 #include "MainFixture.h"
 #include "RadioTestSupport.h"
 
+#include "controls/LCD_Lab.h"
+#include "controls/Stereo.h"
 #include "tuner/Tuner.h"
 
 #include <QTest>
@@ -18,6 +20,31 @@ class TestPresets : public QObject
     }
 
 private slots:
+    // The window's close hides the preset button a key holds down, and the focus it loses ends
+    // the press as a release would: by then the card is let go, and nothing is recalled.
+    void aPresetHeldFromTheKeyboardAsTheWindowClosesRecallsNothing()
+    {
+        MainFixture f;
+        storeDistinctPresets(f);
+        TfrmMain& w = f.start();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TStereoButton* b = w.StereoButton(3);
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->hasFocus());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QVERIFY(w.Radio.PresetHeld);
+        const QString shown = w.LEDFreq->Caption();
+        f.bus.clear();
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(tunings(f.bus), QStringList{});
+        QCOMPARE(f.stored("Preset3"), TValue(FrequencyText(91.0)));
+        QCOMPARE(f.stored("LastFreq"), TValue(shown));
+    }
+
     // Press and release with any mouse button, before the second tick: a recall, no store.
     void aShortClickOnlyRecalls_data()
     {

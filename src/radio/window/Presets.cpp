@@ -25,6 +25,9 @@ void TfrmMain::StereoButton1MouseDown(TStereoButton* Sender)
 
 void TfrmMain::StereoButton1MouseUp(TStereoButton* Sender)
 {
+    // The close hides a button a key holds down, and the focus it loses ends the press as a
+    // release would; the card is let go by then, so such a release recalls nothing.
+    if (FClosed) return;
     // A release, wherever the pointer is, recalls the preset as a recall by number does.
     StereoButton1Click(Sender);
 }
