@@ -24,8 +24,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTimer>
 #include <ctime>
 #include <iostream>
@@ -41,10 +43,10 @@ double processCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// Voluntary context switches of every thread of this process: how often it woke.
-long wakeups()
+// Voluntary context switches of each thread of this process, by thread id: how often it woke.
+QMap<QString, long> wakeups()
 {
-    long total = 0;
+    QMap<QString, long> byThread;
     const QStringList tasks =
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& t : tasks) {
@@ -52,14 +54,25 @@ long wakeups()
         if (!f.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:"))
-                total += line.mid(24).trimmed().toLong();
+                byThread.insert(t, line.mid(24).trimmed().toLong());
     }
-    return total;
+    return byThread;
+}
+
+long total(const QMap<QString, long>& byThread)
+{
+    long sum = 0;
+    for (long n : byThread)
+        sum += n;
+    return sum;
 }
 
 struct Measure {
     double cpuPercent = 0;
     double wakeupsPerSecond = 0;
+    // Each thread's share, the GUI thread's first: which side wakes.
+    QList<double> byThread;
+    int textsShown = 0; // the name or text changing, each one a wake-up of the GUI thread
     QString name;
 };
 
@@ -72,15 +85,27 @@ Measure measure(TTunerDevice& tuner, double mhz, double seconds)
     QTimer::singleShot(3000, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     const double cpu0 = processCpuSeconds();
-    const long wake0 = wakeups();
+    int texts = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&tuner, &TTunerDevice::StationTextChanged, [&texts] { ++texts; });
+    const QMap<QString, long> wake0 = wakeups();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(int(seconds * 1000), QCoreApplication::instance(), &QCoreApplication::quit);
+    // Precise: a coarse timer may end a window of seconds 5 % early or late.
+    QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, QCoreApplication::instance(),
+                       &QCoreApplication::quit);
     QCoreApplication::exec();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     Measure m;
     m.cpuPercent = 100.0 * (processCpuSeconds() - cpu0) / elapsed;
-    m.wakeupsPerSecond = double(wakeups() - wake0) / elapsed;
+    const QMap<QString, long> wake1 = wakeups();
+    m.wakeupsPerSecond = double(total(wake1) - total(wake0)) / elapsed;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    m.byThread.append(double(wake1.value(self) - wake0.value(self)) / elapsed);
+    for (auto t = wake1.cbegin(); t != wake1.cend(); ++t)
+        if (t.key() != self) m.byThread.append(double(t.value() - wake0.value(t.key())) / elapsed);
+    QObject::disconnect(counting);
+    m.textsShown = texts;
     m.name = tuner.StationName();
     return m;
 }
@@ -108,8 +133,13 @@ double calibrationSeconds()
 
 QJsonObject json(const Measure& m)
 {
+    QVariantList byThread;
+    for (double w : m.byThread)
+        byThread.append(w);
     return QJsonObject{{"cpu_percent_of_a_core", m.cpuPercent},
                        {"wakeups_per_second", m.wakeupsPerSecond},
+                       {"wakeups_per_second_by_thread", QJsonArray::fromVariantList(byThread)},
+                       {"texts_shown", m.textsShown},
                        {"name", m.name}};
 }
 

@@ -26,8 +26,13 @@ OPEN_LIMIT_US = 5000.0
 # is scaled by that, measured in the same run by the decoder's fixed work timed on both.
 RDS_LIMIT_PERCENT = 0.1
 # And no polling: the reader wakes once a pace (500 ms), never once a block (every 22 ms); one
-# more a second for the odd wake-up of the decoded text reaching the event loop.
+# more a second for the odd wake-up of the decoded text reaching the event loop. Measured: the
+# reader's thread 2.0 a second, the GUI thread's 0 to 1 more in 10 s for a text shown; one CI run
+# had 3.0 more a second for the whole window (which thread was not recorded then).
 RDS_WAKEUPS_LIMIT = 1000 / 500 + 1
+# A window of N seconds counts periodic wake-ups to one either way, for each thread that has
+# them (the reader's and the node's check's): the rows' counts are judged with that slack.
+WINDOW_EDGES = 2
 
 
 def calibration_seconds(argv):
@@ -97,7 +102,7 @@ class V4l2TuningCost(unittest.TestCase):
         self.assertEqual(r["name"], "95000.0", self.rds)
         self.assertEqual(idle["name"], "", self.rds)
         self.assertLessEqual(r["wakeups_per_second"] - idle["wakeups_per_second"],
-                             RDS_WAKEUPS_LIMIT, self.rds)
+                             RDS_WAKEUPS_LIMIT + WINDOW_EDGES / self.rds["seconds"], self.rds)
         self.assertIsNotNone(self.guest_calibration, f"no calibration in the guest: {err}")
         self.assertIsNotNone(self.host_calibration, "no calibration on the host")
         slower = self.guest_calibration / self.host_calibration
