@@ -56,7 +56,15 @@ void ApplyClassicLook(QApplication& app)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
 
     app.setPalette(ClassicPalette());
-    QFont f(SansSerifFamily());
-    f.setPixelSize(11);
-    app.setFont(f);
+}
+
+void ApplyClassicFont()
+{
+    static const bool applied = [] {
+        QFont f(SansSerifFamily());
+        f.setPixelSize(11);
+        QApplication::setFont(f);
+        return true;
+    }();
+    Q_UNUSED(applied);
 }

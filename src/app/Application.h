@@ -18,6 +18,8 @@ public:
     static void showException(const QString& message);
 };
 
-// The classic desktop look: the "Windows" style, the grey 3-D palette and metric-compatible
-// substitutes for Arial and MS Sans Serif.
+// The classic desktop look: the "Windows" style and the grey 3-D palette.
 void ApplyClassicLook(QApplication& app);
+// And its font, MS Sans Serif or its metric-compatible substitute; once, the first call. The
+// start gives it once the start-up tuning is over; a box shown before that asks for it first.
+void ApplyClassicFont();

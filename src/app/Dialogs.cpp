@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include "app/Application.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -13,6 +15,8 @@ class SystemDialogs final : public TDialogs
 public:
     void Message(QWidget* parent, const QString& caption, const QString& text, Icon icon) override
     {
+        // A box of the start-up may come before the program's font is given.
+        ApplyClassicFont();
         QMessageBox box(icon == Icon::Error         ? QMessageBox::Critical
                         : icon == Icon::Information ? QMessageBox::Information
                                                     : QMessageBox::NoIcon,
@@ -21,6 +25,7 @@ public:
     }
     void Notice(QWidget* parent, const QString& caption, const QString& text) override
     {
+        ApplyClassicFont();
         auto* box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
         box->setWindowModality(Qt::NonModal);
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "alarm/DateTime.h"
 #include "app/Dialogs.h"
 #include "appbar/form/ZYNPanel.h"
+#include "controls/Fonts.h"
 #include "controls/LCD_Lab.h"
 #include "controls/MenuItem.h"
 #include "controls/Stereo.h"
@@ -20,6 +21,7 @@
 #include "tuner/TunerDevice.h"
 
 #include <QApplication>
+#include <thread>
 
 #ifndef WAVEDECK_VERSION
 #define WAVEDECK_VERSION ""
@@ -183,7 +185,12 @@ void TfrmMain::FormCreate()
     // 27: tune what the read-out shows; a text that is no frequency at all tunes the default.
     bool whole = false;
     const double f = FrequencyFromText(LEDFreq->Caption(), &whole);
-    TuneTo(whole ? f : 101.1);
+    {
+        // The font database fills on a thread while the tuning waits for the card, the start's
+        // one long wait: nothing before asks for a font (the panel's come after, ApplyPanelFonts).
+        const std::jthread families(ChooseFamilies);
+        TuneTo(whole ? f : 101.1);
+    }
 
     // 28-29
     Loading = false;

@@ -23,17 +23,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <thread>
 
 namespace
 {
 
 const QString kRegistryKey = QStringLiteral("SOFTWARE\\ZYN\\WAVEDECK");
 
-TLabel* indicator(const QString& text, QWidget* parent, QRect geometry, int px, TColor color)
+// Its font comes with the captions' (ApplyPanelFonts).
+TLabel* indicator(const QString& text, QWidget* parent, QRect geometry, TColor color)
 {
     auto* l = new TLabel(text, parent);
     l->setGeometry(geometry);
-    l->setFont(ArialPx(px));
     l->setAutoFillBackground(false);
     l->setFontColor(color);
     return l;
@@ -85,6 +86,7 @@ TfrmMain::TfrmMain(TMainServices& services, QWidget* parent)
     CreateBarWindow();
     qApp->installEventFilter(this);
     FormCreate();
+    ApplyPanelFonts();
 }
 
 QLineEdit* TfrmMain::FrequencyEntry()
@@ -164,12 +166,12 @@ void TfrmMain::CreateControls()
     LEDFreq = lcd("LEDFreq", QRect(3, 20, 123, 17), 11, 1, clGreen, QStringLiteral("101.124"));
     LEDRes = lcd("LEDRes", QRect(178, 25, 37, 11), 5, 0, clBlack, QStringLiteral("0.100"));
 
-    StereoLight = indicator(QStringLiteral("St"), ZYNPanel2, QRect(157, 6, 11, 15), 12, clRed);
+    StereoLight = indicator(QStringLiteral("St"), ZYNPanel2, QRect(157, 6, 11, 15), clRed);
     StereoLight->setObjectName(QStringLiteral("StereoLight"));
     StereoLight->setToolTip(tr("Stereo Detected"));
-    ScanLight = indicator(tr("Scan", "lamp"), ZYNPanel2, QRect(142, 22, 28, 15), 12, clRed);
+    ScanLight = indicator(tr("Scan", "lamp"), ZYNPanel2, QRect(142, 22, 28, 15), clRed);
     ScanLight->setObjectName(QStringLiteral("ScanLight"));
-    lblMute = indicator(tr("Mute", "lamp"), ZYNPanel2, QRect(183, 5, 23, 14), 11, clRed);
+    lblMute = indicator(tr("Mute", "lamp"), ZYNPanel2, QRect(183, 5, 23, 14), clRed);
     lblMute->setObjectName(QStringLiteral("lblMute"));
     lblMute->hide();
 
@@ -185,12 +187,8 @@ void TfrmMain::CreateControls()
     ZYNPanel3 = new TZYNPanel(client);
     ZYNPanel3->setObjectName(QStringLiteral("ZYNPanel3"));
     ZYNPanel3->setGeometry(400, 0, 196, 45);
-    lblTune = new TLabel3D(tr("Tune", "panel caption"), ZYNPanel3);
-    lblTune->move(5, 1);
-    lblScan = new TLabel3D(tr("Scan", "panel caption"), ZYNPanel3);
-    lblScan->move(4, 24);
-    lblVolume = new TLabel3D(tr("Volume", "panel caption"), ZYNPanel3);
-    lblVolume->move(142, 3);
+    // lblTune, lblScan and lblVolume size themselves to their text: made with the fonts
+    // (ApplyPanelFonts).
 
     const auto updown = [this](const char* name, QRect at, TUDOrientation o, const char* hint) {
         auto* u = new TUpDown(ZYNPanel3);
@@ -233,6 +231,24 @@ void TfrmMain::CreateControls()
     client->installEventFilter(this);
     QResizeEvent initial(client->size(), client->size());
     eventFilter(client, &initial);
+}
+
+void TfrmMain::ApplyPanelFonts()
+{
+    StereoLight->setFont(ArialPx(12));
+    ScanLight->setFont(ArialPx(12));
+    lblMute->setFont(ArialPx(11));
+    const auto caption = [this](const QString& text, QPoint at) {
+        auto* l = new TLabel3D(text, ZYNPanel3);
+        l->move(at);
+        l->setContextMenuPolicy(Qt::NoContextMenu);
+        // Before the up-downs, among the panel's children and in its stacking, as if made first.
+        l->stackUnder(btnTune);
+        return l;
+    };
+    lblTune = caption(tr("Tune", "panel caption"), QPoint(5, 1));
+    lblScan = caption(tr("Scan", "panel caption"), QPoint(4, 24));
+    lblVolume = caption(tr("Volume", "panel caption"), QPoint(142, 3));
 }
 
 void TfrmMain::CreateMenu()

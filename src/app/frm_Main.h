@@ -241,6 +241,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void ApplyPanelFonts();
     void NameControls();
     void ConnectHandlers();
     template <class F> void Guarded(F&& step);

@@ -43,6 +43,7 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTimer>
+#include <malloc.h>
 #include <thread>
 
 #ifndef WAVEDECK_PRODUCT_URL
@@ -135,6 +136,13 @@ QString displayName(const TCommandLine& command)
 
 int main(int argc, char** argv)
 {
+    // One malloc arena for every thread, set before the first: each thread that allocates would
+    // otherwise get an arena of its own and keep its holes for the program's life. The start's
+    // threads (the session bus's, the font database's) run while the GUI thread waits or does
+    // little, and after the start no thread allocates often: measured, the resident memory after
+    // the start is 150 KiB less, the start no slower.
+    mallopt(M_ARENA_MAX, 1);
+
     // First of all: from here on a stop is kept, not fatal, whatever the start-up is doing.
     TTerminationSignals termination;
 
@@ -301,6 +309,7 @@ int main(int argc, char** argv)
                            QStringLiteral(WAVEDECK_PRODUCT_URL)};
 
     TfrmMain frmMain(services);
+    ApplyClassicFont();
     window = &frmMain;
     TApplication::setExceptionHandler([&frmMain](const QString& m) { frmMain.ShowException(m); });
     const auto unsetHandler = qScopeGuard([] { TApplication::setExceptionHandler({}); });

@@ -43,6 +43,12 @@ QString SansSerifFamily()
     return family;
 }
 
+void ChooseFamilies()
+{
+    ArialFamily();
+    SansSerifFamily();
+}
+
 QFont ArialPx(int px)
 {
     QFont f(ArialFamily());

@@ -9,5 +9,9 @@
 QString ArialFamily();
 QString SansSerifFamily();
 
+// Decides both families: the font database's fill, a fifth of the start's work. Safe on any
+// thread; a family asked for meanwhile waits for the decision.
+void ChooseFamilies();
+
 // ArialFamily() at a pixel size.
 QFont ArialPx(int px);

@@ -4,9 +4,11 @@
 #include "app/ColorScheme.h"
 #include "app/StatusTexts.h"
 #include "appbar/form/ZYNPanel.h"
+#include "controls/Fonts.h"
 #include "controls/HyperLabel.h"
 #include "controls/LCD_Lab.h"
 #include "controls/Label.h"
+#include "controls/Label3D.h"
 #include "controls/MenuItem.h"
 #include "controls/Stereo.h"
 #include "controls/UpDown.h"
@@ -227,6 +229,42 @@ private slots:
         QCOMPARE(w.StereoLight->FontColor(), stereo ? kBlue : kDarkBlue);
         bool ok = false;
         QCOMPARE(text.trimmed().toDouble(&ok), mhz);
+    }
+
+    // The captions are made, and the lamps given their fonts, after the start-up tuning: each as
+    // if made with the panel, the captions ahead of the up-downs among its children (the order a
+    // screen reader reads) and under them, each sized to its text.
+    void captionsAndLampsAreThePanelsOnceStarted()
+    {
+        MainFixture f;
+        TfrmMain& w = f.start();
+        struct Caption {
+            TLabel3D* label;
+            QString text;
+            QPoint at;
+        };
+        const QList<Caption> captions{{w.lblTune, "Tune", {5, 1}},
+                                      {w.lblScan, "Scan", {4, 24}},
+                                      {w.lblVolume, "Volume", {142, 3}}};
+        const QObjectList children = w.ZYNPanel3->children();
+        for (int i = 0; i < captions.size(); ++i) {
+            const Caption& c = captions[i];
+            QVERIFY2(c.label, qPrintable(c.text));
+            QCOMPARE(c.label->parentWidget(), w.ZYNPanel3);
+            QCOMPARE(c.label->Caption(), c.text);
+            QCOMPARE(c.label->pos(), c.at);
+            QCOMPARE(c.label->size(), c.label->sizeHint());
+            QCOMPARE(c.label->contextMenuPolicy(), Qt::NoContextMenu);
+            QCOMPARE(children.indexOf(c.label), children.indexOf(w.btnTune) - 3 + i);
+        }
+        QVERIFY(w.lblVolume->width() > w.lblTune->width());
+
+        const QList<QPair<QLabel*, int>> lamps{
+            {w.StereoLight, 12}, {w.ScanLight, 12}, {w.lblMute, 11}};
+        for (const auto& [lamp, px] : lamps) {
+            QCOMPARE(lamp->font().pixelSize(), px);
+            QCOMPARE(lamp->font().family(), ArialFamily());
+        }
     }
 
     void muteIndicatorFollowsMuted()
