@@ -241,6 +241,8 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    // After the start-up tuning: the lamps' fonts, and the captions, which size themselves to
+    // their text.
     void ApplyPanelFonts();
     void NameControls();
     void ConnectHandlers();
